@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Marevo.Shell
+
+Rectangle {
+    id: page
+    property Router router
+    objectName: "notFoundPage"
+    color: Style.background
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: Style.spacing * 2
+
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "404"
+            font.family: Style.fontFamily
+            font.pixelSize: Style.rootSize * 4.5
+            font.weight: Font.Bold
+            color: Style.accent
+            Accessible.role: Accessible.Heading
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Página no encontrada"
+            font.family: Style.fontFamily
+            font.pixelSize: Style.text2xl
+            font.weight: Font.DemiBold
+            color: Style.text
+            Accessible.role: Accessible.Heading
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "La página que buscas no existe o fue movida."
+            font.family: Style.fontFamily
+            font.pixelSize: Style.textBase
+            color: Style.textMuted
+        }
+        Button {
+            id: homeButton
+            objectName: "homeButton"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: Style.spacing
+            text: "Volver al inicio"
+            focus: true
+            font.family: Style.fontFamily
+            font.pixelSize: Style.textBase
+            font.weight: Font.DemiBold
+            padding: Style.spacing * 1.5
+            leftPadding: Style.spacing * 3
+            rightPadding: Style.spacing * 3
+            Accessible.name: text
+            onClicked: page.router.navigate("/dashboard")
+            Keys.onReturnPressed: clicked()
+            contentItem: Text {
+                text: homeButton.text
+                font: homeButton.font
+                color: Style.accentText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: Style.radius
+                color: homeButton.down ? Style.amber700 : (homeButton.hovered ? Style.amber600 : Style.accent)
+                border.width: homeButton.visualFocus ? 2 : 0
+                border.color: Style.brand
+            }
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// One window's navigation: the current location, its parameters and query, and the history.
+class Router : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString path READ path NOTIFY locationChanged)
+    Q_PROPERTY(QString href READ href NOTIFY locationChanged)
+    Q_PROPERTY(QVariantMap params READ params NOTIFY locationChanged)
+    Q_PROPERTY(QVariantMap search READ search NOTIFY locationChanged)
+    Q_PROPERTY(QUrl page READ page NOTIFY locationChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY locationChanged)
+
+public:
+    explicit Router(QObject *parent = nullptr);
+
+    QString path() const { return m_path; }
+    QString href() const { return m_href; }
+    QVariantMap params() const { return m_params; }
+    QVariantMap search() const { return m_search; }
+    QUrl page() const { return m_page; }
+    bool canGoBack() const { return m_history.size() > 1; }
+
+    Q_INVOKABLE void navigate(const QString &href);
+    Q_INVOKABLE void replace(const QString &href);
+    Q_INVOKABLE void back();
+
+    // The one handler for links in rich text: an in-app path navigates, an allowed external
+    // address opens with the system, anything else is ignored. Returns whether it acted.
+    Q_INVOKABLE bool openLink(const QString &url);
+
+signals:
+    void locationChanged();
+
+private:
+    void show(const QString &href);
+
+    QStringList m_history;
+    QString m_path;
+    QString m_href;
+    QVariantMap m_params;
+    QVariantMap m_search;
+    QUrl m_page;
+};
