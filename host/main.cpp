@@ -21,6 +21,7 @@
 #include <qcorotask.h>
 
 Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
 
 namespace {

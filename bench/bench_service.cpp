@@ -1,0 +1,250 @@
+// Requests per second of the local service on loopback, for signed requests of a signed-in
+// user: a cheap authenticated GET (a download address) and the session restore (POST refresh
+// with a bearer token and no body, which rotates the session's tokens). The service runs
+// in-process on its own thread, as it would in its own process; the client signs every request.
+// Then the same GET through the desktop client's ApiClient, to show what the client adds per
+// request (signing, headers, judging the answer, parsing the envelope).
+#include "ApiClient.h"
+#include "RequestSigner.h"
+#include "SessionTokens.h"
+#include "auth/TokenStore.h"
+#include "core/RequestSignature.h"
+#include "core/ServiceCore.h"
+#include "seed/SeedContext.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+const QByteArray signingKey = "clave-de-rendimiento";
+
+class Client
+{
+public:
+    explicit Client(const QString &base)
+        : m_base(base)
+    {
+    }
+
+    QNetworkReply *send(const QByteArray &method, const QByteArray &path, const QByteArray &bearer,
+        const QByteArray &body = {})
+    {
+        QNetworkRequest request(QUrl(m_base + QString::fromLatin1(path)));
+        const QByteArray timestamp = QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+        request.setRawHeader("X-Client-Type", "desktop");
+        request.setRawHeader("X-App-Timestamp", timestamp);
+        request.setRawHeader("X-App-Signature",
+            RequestSignature::sign(signingKey, timestamp, method, path.split('?').first(), body));
+        if (!bearer.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + bearer);
+        if (!body.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        return m_network.sendCustomRequest(request, method, body);
+    }
+
+    QNetworkAccessManager &network() { return m_network; }
+
+private:
+    QString m_base;
+    QNetworkAccessManager m_network;
+};
+
+QByteArray wait(QNetworkReply *reply, int *status = nullptr)
+{
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (status)
+        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
+struct Result
+{
+    double perSecond = 0;
+    double medianMs = 0;
+    double p99Ms = 0;
+    int failures = 0;
+};
+
+// Keeps `inFlight` requests going until `total` have finished.
+Result run(int total, int inFlight, const std::function<QNetworkReply *()> &start)
+{
+    QList<double> latencies;
+    latencies.reserve(total);
+    int started = 0;
+    int failures = 0;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    std::function<void()> launch = [&] {
+        if (started >= total)
+            return;
+        ++started;
+        const qint64 began = clock.nsecsElapsed();
+        QNetworkReply *reply = start();
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply, began] {
+            latencies.append((clock.nsecsElapsed() - began) / 1e6);
+            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+                ++failures;
+            reply->deleteLater();
+            if (latencies.size() == total)
+                loop.quit();
+            else
+                launch();
+        });
+    };
+    for (int i = 0; i < inFlight; ++i)
+        launch();
+    loop.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    std::sort(latencies.begin(), latencies.end());
+    return {total / seconds, latencies.at(latencies.size() / 2), latencies.at(int(latencies.size() * 0.99)),
+        failures};
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int total = qEnvironmentVariableIntValue("BENCH_REQUESTS") > 0
+        ? qEnvironmentVariableIntValue("BENCH_REQUESTS")
+        : 4000;
+    QTemporaryDir data;
+    ServiceConfig config;
+    config.port = 0;
+    config.dataDir = data.path();
+    config.signingKey = signingKey;
+    config.seedDemo = true;
+
+    // The service lives on its own thread: its database connection belongs to that thread.
+    QThread serverThread;
+    serverThread.start();
+    auto *home = new QObject;
+    home->moveToThread(&serverThread);
+    ServiceCore *core = nullptr;
+    QString base;
+    QByteArray access;
+    QMetaObject::invokeMethod(
+        home,
+        [&] {
+            core = new ServiceCore(config);
+            if (!core->start())
+                return;
+            base = core->baseUrl();
+            access = core->tokens()
+                         .startSession(SeedContext::userId(QStringLiteral("member")))
+                         .accessToken.toUtf8();
+        },
+        Qt::BlockingQueuedConnection);
+    if (base.isEmpty()) {
+        std::fprintf(stderr, "the service did not start: %s\n", qPrintable(core->errorString()));
+        return 1;
+    }
+
+    Client client(base);
+    // One stored file, so the GET has something to answer for.
+    int status = 0;
+    const QJsonObject form
+        = QJsonDocument::fromJson(wait(client.send("POST", "/api/storage/upload-url", access, "{}"), &status))
+              .object()
+              .value(QStringLiteral("data"))
+              .toObject();
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const QJsonObject fields = form.value(QStringLiteral("fields")).toObject();
+    for (const QString &name : QStringList {"key", "Content-Type", "expires", "policy", "signature"}) {
+        QHttpPart part;
+        part.setHeader(
+            QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name.toUtf8() + "\"");
+        part.setBody(fields.value(name).toString().toUtf8());
+        multipart->append(part);
+    }
+    QHttpPart file;
+    file.setHeader(
+        QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"; filename=\"bench.txt\"");
+    file.setBody("bench");
+    multipart->append(file);
+    QNetworkReply *upload = client.network().post(
+        QNetworkRequest(QUrl(form.value(QStringLiteral("url")).toString())), multipart);
+    multipart->setParent(upload);
+    wait(upload, &status);
+    if (status != 204) {
+        std::fprintf(stderr, "the setup upload failed with status %d\n", status);
+        return 1;
+    }
+    const QByteArray downloadPath = "/api/storage/download-url?fileKey="
+        + QUrl::toPercentEncoding(form.value(QStringLiteral("fileKey")).toString());
+
+    const auto getAddress = [&] { return client.send("GET", downloadPath, access); };
+    const auto restore = [&] { return client.send("POST", "/api/auth/refresh", access); };
+    run(300, 4, getAddress); // warm-up: connections open, statements prepared
+
+    std::printf("%d requests per case, loopback, signing on\n", total);
+    const auto report = [](const char *name, int inFlight, const Result &r) {
+        std::printf("%-40s %2d in flight  %8.0f req/s  median %6.2f ms  p99 %6.2f ms%s\n", name, inFlight,
+            r.perSecond, r.medianMs, r.p99Ms, r.failures ? "  (failures!)" : "");
+    };
+    for (int inFlight : {1, 6}) {
+        report("GET /api/storage/download-url (bearer)", inFlight, run(total, inFlight, getAddress));
+        report("POST /api/auth/refresh (bearer, no body)", inFlight, run(total, inFlight, restore));
+    }
+
+    // The desktop client's cost on top of the bare request.
+    ApiClient *api = ApiClient::instance();
+    api->configure(base, signingKey);
+    SessionTokens::instance()->setAccessToken(QString::fromUtf8(access));
+    const QString apiPath = QString::fromLatin1(downloadPath);
+    QList<double> viaClient;
+    QElapsedTimer clock;
+    const int clientTotal = std::min(total, 2000);
+    for (int i = 0; i < clientTotal; ++i) {
+        clock.start();
+        bool done = false;
+        QEventLoop loop;
+        [](ApiClient *api, QString path, bool &done, QEventLoop &loop) -> QCoro::Task<> {
+            co_await api->get(path);
+            done = true;
+            loop.quit();
+        }(api, apiPath, done, loop);
+        if (!done)
+            loop.exec();
+        viaClient.append(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(viaClient.begin(), viaClient.end());
+    const Result bare = run(clientTotal, 1, getAddress);
+    std::printf("%-40s  1 in flight  median %6.3f ms via ApiClient, %6.3f ms bare: the client adds %.3f ms\n",
+        "GET /api/storage/download-url", viaClient.at(viaClient.size() / 2), bare.medianMs,
+        viaClient.at(viaClient.size() / 2) - bare.medianMs);
+    clock.start();
+    const int signs = 100000;
+    for (int i = 0; i < signs; ++i)
+        marevo::client::signRequest(signingKey, "POST", "/api/organizations/o1/worship/songs?x=1",
+            R"({"title":"Cuan grande es El","lyrics":"[Verso 1]\nSenor mi Dios"})", 1700000000000 + i);
+    std::printf("%-40s %8.2f us per request\n", "signing alone", clock.nsecsElapsed() / 1e3 / signs);
+
+    QMetaObject::invokeMethod(
+        home,
+        [&] {
+            delete core;
+            home->deleteLater();
+        },
+        Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
+    return 0;
+}

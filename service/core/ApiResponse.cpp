@@ -1,0 +1,62 @@
+#include "ApiResponse.h"
+
+#include "JsonText.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+ApiResponse ApiResponse::json(int status, const QByteArray &text)
+{
+    ApiResponse r;
+    r.m_status = status;
+    r.m_body = text;
+    r.m_contentType = "application/json";
+    return r;
+}
+
+ApiResponse ApiResponse::data(const QJsonValue &payload, int status)
+{
+    return dataText(JsonText::value(payload), status);
+}
+
+ApiResponse ApiResponse::dataText(const QByteArray &payloadJson, int status)
+{
+    return json(status, JsonText::object({{QStringLiteral("data"), payloadJson}}));
+}
+
+ApiResponse ApiResponse::paged(const QJsonArray &items, const Pagination &page, qint64 total)
+{
+    const QJsonObject envelope {
+        {QStringLiteral("data"), items}, {QStringLiteral("pagination"), page.toJson(total)}};
+    return json(200, QJsonDocument(envelope).toJson(QJsonDocument::Compact));
+}
+
+ApiResponse ApiResponse::cursorPage(
+    const QString &listKey, const QJsonArray &items, const QString &nextCursor)
+{
+    return data(QJsonObject {{listKey, items},
+        {QStringLiteral("nextCursor"),
+            nextCursor.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nextCursor)}});
+}
+
+ApiResponse ApiResponse::error(int status, const QString &message)
+{
+    return json(status, JsonText::object({{QStringLiteral("error"), JsonText::value(message)}}));
+}
+
+ApiResponse ApiResponse::noContent()
+{
+    ApiResponse r;
+    r.m_status = 204;
+    return r;
+}
+
+ApiResponse ApiResponse::file(
+    const QString &filePath, const QByteArray &contentType, const QByteArray &contentDisposition)
+{
+    ApiResponse r;
+    r.m_filePath = filePath;
+    r.m_contentType = contentType;
+    r.m_contentDisposition = contentDisposition;
+    return r;
+}

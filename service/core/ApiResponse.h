@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Pagination.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QString>
+
+// What a handler answers: the JSON envelopes of the contract, an empty 204, or a file from disk.
+class ApiResponse
+{
+public:
+    // { "data": payload }
+    static ApiResponse data(const QJsonValue &payload, int status = 200);
+    // { "data": <payload, already JSON text> }, for payloads whose member order matters.
+    static ApiResponse dataText(const QByteArray &payloadJson, int status = 200);
+    // { "data": items, "pagination": { page, total, totalPages } }
+    static ApiResponse paged(const QJsonArray &items, const Pagination &page, qint64 total);
+    // { "data": { <listKey>: items, "nextCursor": cursor or null } }
+    static ApiResponse cursorPage(const QString &listKey, const QJsonArray &items, const QString &nextCursor);
+    // { "error": message }, the message in Spanish for the user.
+    static ApiResponse error(int status, const QString &message);
+    static ApiResponse noContent();
+    // Streams a file from disk.
+    static ApiResponse file(
+        const QString &filePath, const QByteArray &contentType, const QByteArray &contentDisposition);
+
+    int status() const { return m_status; }
+    const QByteArray &body() const { return m_body; }
+    const QByteArray &contentType() const { return m_contentType; }
+    const QByteArray &contentDisposition() const { return m_contentDisposition; }
+    const QString &filePath() const { return m_filePath; }
+    bool isFile() const { return !m_filePath.isEmpty(); }
+
+private:
+    static ApiResponse json(int status, const QByteArray &text);
+
+    int m_status = 200;
+    QByteArray m_body;
+    QByteArray m_contentType;
+    QByteArray m_contentDisposition;
+    QString m_filePath;
+};
+
+// Texts shared by many endpoints.
+namespace ApiErrors {
+inline const QString notFound = QStringLiteral("No encontramos lo que buscabas");
+inline const QString forbidden = QStringLiteral("No tienes permiso para realizar esta acción");
+inline const QString internal = QStringLiteral("Algo salió mal, inténtalo de nuevo en un momento");
+inline const QString invalidJson = QStringLiteral("El cuerpo de la solicitud no es un JSON válido");
+inline const QString methodNotAllowed = QStringLiteral("Esta dirección no admite ese método");
+} // namespace ApiErrors

@@ -1,0 +1,184 @@
+#include "ApiRouter.h"
+
+#include "RequestSignature.h"
+
+#include <QUrl>
+#include <exception>
+
+namespace {
+const QString signatureMissing = QStringLiteral("La solicitud no está firmada");
+const QString signatureInvalid = QStringLiteral("La firma de la solicitud no es válida");
+const QString signatureStale
+    = QStringLiteral("La hora de tu equipo no coincide con la del servidor, revisa la fecha y la hora");
+const QString sessionMissing = QStringLiteral("Inicia sesión para continuar");
+
+QStringList decodedSegments(const QByteArray &encodedPath)
+{
+    QStringList segments;
+    const QList<QByteArray> parts = encodedPath.split('/');
+    // The path starts with "/", so the first part is empty.
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        segments.append(QUrl::fromPercentEncoding(parts[i]));
+    return segments;
+}
+} // namespace
+
+ApiRouter::ApiRouter(const QByteArray &signingKey, Clock clock)
+    : m_signingKey(signingKey)
+    , m_clock(std::move(clock))
+{
+}
+
+void ApiRouter::add(const QByteArray &method, const QString &pattern, Handler handler, RouteOptions options)
+{
+    Route route {method, {}, std::move(handler), options};
+    const QStringList parts = pattern.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part.startsWith(u'{') && part.endsWith(u"*}"))
+            route.segments.append({SegmentKind::Rest, part.mid(1, part.size() - 3)});
+        else if (part.startsWith(u'{') && part.endsWith(u'}'))
+            route.segments.append({SegmentKind::Param, part.mid(1, part.size() - 2)});
+        else
+            route.segments.append({SegmentKind::Literal, part});
+    }
+    m_routes.append(std::move(route));
+}
+
+void ApiRouter::get(const QString &pattern, Handler handler, RouteOptions options)
+{
+    add("GET", pattern, std::move(handler), options);
+}
+
+void ApiRouter::post(const QString &pattern, Handler handler, RouteOptions options)
+{
+    add("POST", pattern, std::move(handler), options);
+}
+
+void ApiRouter::put(const QString &pattern, Handler handler, RouteOptions options)
+{
+    add("PUT", pattern, std::move(handler), options);
+}
+
+void ApiRouter::patch(const QString &pattern, Handler handler, RouteOptions options)
+{
+    add("PATCH", pattern, std::move(handler), options);
+}
+
+void ApiRouter::del(const QString &pattern, Handler handler, RouteOptions options)
+{
+    add("DELETE", pattern, std::move(handler), options);
+}
+
+std::optional<QHash<QString, QString>> ApiRouter::match(const Route &route, const QStringList &segments)
+{
+    QHash<QString, QString> params;
+    qsizetype i = 0;
+    for (const Segment &segment : route.segments) {
+        if (segment.kind == SegmentKind::Rest) {
+            if (i >= segments.size())
+                return std::nullopt;
+            const QString rest = segments.mid(i).join(u'/');
+            if (rest.isEmpty())
+                return std::nullopt;
+            params.insert(segment.text, rest);
+            return params;
+        }
+        if (i >= segments.size() || segments[i].isEmpty())
+            return std::nullopt;
+        if (segment.kind == SegmentKind::Literal && segments[i] != segment.text)
+            return std::nullopt;
+        if (segment.kind == SegmentKind::Param)
+            params.insert(segment.text, segments[i]);
+        ++i;
+    }
+    if (i != segments.size())
+        return std::nullopt;
+    return params;
+}
+
+bool ApiRouter::moreSpecific(const Route &a, const Route &b)
+{
+    // A literal segment beats a parameter, which beats the rest of the path.
+    for (qsizetype i = 0; i < qMin(a.segments.size(), b.segments.size()); ++i) {
+        if (a.segments[i].kind != b.segments[i].kind)
+            return a.segments[i].kind < b.segments[i].kind;
+    }
+    return a.segments.size() > b.segments.size();
+}
+
+std::optional<ApiResponse> ApiRouter::checkSignature(const ApiRequest &request) const
+{
+    // Multipart uploads are signed as if they had no body.
+    const QByteArray body = request.isMultipart() ? QByteArray() : request.body();
+    switch (RequestSignature::verify(m_signingKey, request.header("X-App-Timestamp"),
+        request.header("X-App-Signature"), request.method(), request.encodedPath(), body, m_clock())) {
+    case RequestSignature::Result::Valid:
+        return std::nullopt;
+    case RequestSignature::Result::Missing:
+        return unauthorized(signatureMissing);
+    case RequestSignature::Result::Stale:
+        return unauthorized(signatureStale);
+    case RequestSignature::Result::Invalid:
+        return unauthorized(signatureInvalid);
+    }
+    return unauthorized(signatureInvalid);
+}
+
+ApiResponse ApiRouter::unauthorized(const QString &message)
+{
+    return ApiResponse::error(401, message);
+}
+
+ApiResponse ApiRouter::dispatch(ApiRequest &request) const
+{
+    const QStringList segments = decodedSegments(request.encodedPath());
+    const Route *found = nullptr;
+    bool pathKnown = false;
+    QHash<QString, QString> params;
+    for (const Route &route : m_routes) {
+        auto captured = match(route, segments);
+        if (!captured)
+            continue;
+        pathKnown = true;
+        if (route.method != request.method())
+            continue;
+        if (!found || moreSpecific(route, *found)) {
+            found = &route;
+            params = *captured;
+        }
+    }
+
+    // Unknown addresses are refused like any other unsigned request, so they reveal nothing.
+    if (!m_signingKey.isEmpty() && (!found || found->options.signature)) {
+        if (auto refusal = checkSignature(request))
+            return *refusal;
+    }
+    if (!found)
+        return pathKnown ? ApiResponse::error(405, ApiErrors::methodNotAllowed)
+                         : ApiResponse::error(404, ApiErrors::notFound);
+    request.setParams(params);
+
+    if (!request.body().isEmpty() && !request.isMultipart()
+        && request.contentType().toLower().contains("json")) {
+        const auto json = ApiRequest::parseJson(request.body());
+        if (!json)
+            return ApiResponse::error(400, ApiErrors::invalidJson);
+        request.setJson(*json);
+    }
+
+    try {
+        if (found->options.authenticated) {
+            const QByteArray token = request.bearerToken();
+            if (token.isEmpty() || !m_authenticator)
+                return unauthorized(sessionMissing);
+            QString error;
+            const auto user = m_authenticator(token, &error);
+            if (!user)
+                return unauthorized(error);
+            request.setUser(*user);
+        }
+        return found->handler(request);
+    } catch (const std::exception &) {
+        return ApiResponse::error(500, ApiErrors::internal);
+    }
+}

@@ -1,0 +1,88 @@
+#include "ApiServer.h"
+
+#include <QFile>
+#include <QTcpServer>
+
+namespace {
+using Status = QHttpServerResponder::StatusCode;
+
+bool isWebSocketUpgrade(const QHttpServerRequest &request)
+{
+    return request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+ApiServer::ApiServer(QObject *parent)
+    : QObject(parent)
+{
+    m_http.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        ApiRequest apiRequest = ApiRequest::fromHttp(request);
+        const ApiResponse response
+            = m_requestHandler ? m_requestHandler(apiRequest) : ApiResponse::error(404, ApiErrors::notFound);
+        respond(response, std::move(responder));
+    });
+}
+
+ApiServer::~ApiServer() = default;
+
+void ApiServer::setWebSocketPath(const QString &path, WebSocketHandler handler)
+{
+    m_webSocketHandler = std::move(handler);
+    // Qt 6.4: an upgrade is handed to the WebSocket server only when a route matched it and
+    // wrote nothing; answering here would break the handshake.
+    m_http.route(path, [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        if (!isWebSocketUpgrade(request))
+            respond(
+                ApiResponse::error(400, QStringLiteral("Esta dirección solo acepta conexiones WebSocket")),
+                std::move(responder));
+    });
+    connect(&m_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+        while (m_http.hasPendingWebSocketConnections()) {
+            auto socket = m_http.nextPendingWebSocketConnection();
+            if (m_webSocketHandler)
+                m_webSocketHandler(std::move(socket));
+        }
+    });
+}
+
+bool ApiServer::listen(const QHostAddress &address, quint16 port)
+{
+    auto *tcp = new QTcpServer(this);
+    if (!tcp->listen(address, port)) {
+        m_errorString = tcp->errorString();
+        delete tcp;
+        return false;
+    }
+    m_tcp = tcp;
+    m_http.bind(tcp);
+    return true;
+}
+
+quint16 ApiServer::port() const
+{
+    return m_tcp ? m_tcp->serverPort() : 0;
+}
+
+void ApiServer::respond(const ApiResponse &response, QHttpServerResponder &&responder) const
+{
+    const auto status = Status(response.status());
+    if (response.isFile()) {
+        auto *file = new QFile(response.filePath());
+        if (!file->open(QIODevice::ReadOnly)) {
+            delete file;
+            respond(ApiResponse::error(404, ApiErrors::notFound), std::move(responder));
+            return;
+        }
+        // The responder owns the file and streams it in chunks.
+        responder.write(file,
+            {{"Content-Type", response.contentType()}, {"Content-Disposition", response.contentDisposition()},
+                {"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "private, no-store"}},
+            status);
+        return;
+    }
+    if (response.status() == 204) {
+        responder.write(status);
+        return;
+    }
+    responder.write(response.body(), {{"Content-Type", response.contentType()}}, status);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// JSON text with members in a chosen order. QJsonObject sorts its keys, but some answers
+// (upload form fields) are read by the client in the order written.
+class JsonText
+{
+public:
+    // The JSON text of one value (strings escaped, numbers and nested values as QJsonDocument writes them).
+    static QByteArray value(const QJsonValue &value);
+    // An object whose members are already JSON text, written in the given order.
+    static QByteArray object(const QList<QPair<QString, QByteArray>> &members);
+};

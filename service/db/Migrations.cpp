@@ -1,0 +1,113 @@
+#include "Migrations.h"
+
+#include "Database.h"
+
+#include <QDateTime>
+
+const QList<Migration> &Migrations::all()
+{
+    static const QList<Migration> steps {
+        {1, QStringLiteral("accounts, sessions, organizations, object store"),
+            {
+                QStringLiteral("CREATE TABLE users ("
+                               " id TEXT PRIMARY KEY,"
+                               " email TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+                               " password_hash TEXT NOT NULL,"
+                               " first_name TEXT NOT NULL,"
+                               " last_name TEXT NOT NULL,"
+                               " role TEXT NOT NULL DEFAULT 'user',"
+                               " email_verified INTEGER NOT NULL DEFAULT 0,"
+                               " is_active INTEGER NOT NULL DEFAULT 1,"
+                               " phone TEXT,"
+                               " bio TEXT,"
+                               " avatar_url TEXT,"
+                               " created_at INTEGER NOT NULL,"
+                               " updated_at INTEGER NOT NULL)"),
+                QStringLiteral("CREATE TABLE staff_members ("
+                               " user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,"
+                               " role TEXT NOT NULL,"
+                               " created_at INTEGER NOT NULL)"),
+                // A session is one sign-in; its refresh token rotates, its access tokens come and go.
+                QStringLiteral("CREATE TABLE auth_sessions ("
+                               " id TEXT PRIMARY KEY,"
+                               " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                               " refresh_token_hash TEXT NOT NULL UNIQUE,"
+                               " refresh_expires_at INTEGER NOT NULL,"
+                               " created_at INTEGER NOT NULL,"
+                               " last_used_at INTEGER NOT NULL)"),
+                QStringLiteral("CREATE INDEX auth_sessions_user ON auth_sessions(user_id)"),
+                QStringLiteral("CREATE TABLE auth_access_tokens ("
+                               " token_hash TEXT PRIMARY KEY,"
+                               " session_id TEXT NOT NULL REFERENCES auth_sessions(id) ON DELETE CASCADE,"
+                               " expires_at INTEGER NOT NULL)"),
+                QStringLiteral("CREATE INDEX auth_access_tokens_expiry ON auth_access_tokens(expires_at)"),
+                QStringLiteral("CREATE INDEX auth_access_tokens_session ON auth_access_tokens(session_id)"),
+                QStringLiteral("CREATE TABLE organizations ("
+                               " id TEXT PRIMARY KEY,"
+                               " name TEXT NOT NULL,"
+                               " description TEXT,"
+                               " logo_url TEXT,"
+                               " created_at INTEGER NOT NULL,"
+                               " updated_at INTEGER NOT NULL)"),
+                QStringLiteral(
+                    "CREATE TABLE organization_members ("
+                    " organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,"
+                    " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                    " role TEXT NOT NULL,"
+                    " joined_at INTEGER NOT NULL,"
+                    " PRIMARY KEY (organization_id, user_id))"),
+                QStringLiteral("CREATE INDEX organization_members_user ON organization_members(user_id)"),
+                QStringLiteral("CREATE TABLE service_secrets ("
+                               " name TEXT PRIMARY KEY,"
+                               " value BLOB NOT NULL)"),
+                QStringLiteral("CREATE TABLE storage_objects ("
+                               " object_key TEXT PRIMARY KEY,"
+                               " owner_user_id TEXT REFERENCES users(id) ON DELETE SET NULL,"
+                               " content_type TEXT NOT NULL,"
+                               " size INTEGER NOT NULL,"
+                               " original_name TEXT,"
+                               " created_at INTEGER NOT NULL)"),
+            }},
+    };
+    return steps;
+}
+
+int Migrations::currentVersion(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")).toInt();
+}
+
+bool Migrations::apply(Database &db, QString *error)
+{
+    try {
+        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_migrations ("
+                               " version INTEGER PRIMARY KEY,"
+                               " name TEXT NOT NULL,"
+                               " applied_at INTEGER NOT NULL)"));
+        const int current = currentVersion(db);
+        const int newest = all().isEmpty() ? 0 : all().last().version;
+        if (current > newest) {
+            if (error)
+                *error
+                    = QStringLiteral("La base de datos es de una versión más nueva del servicio (esquema %1)")
+                          .arg(current);
+            return false;
+        }
+        for (const Migration &step : all()) {
+            if (step.version <= current)
+                continue;
+            db.transaction([&] {
+                for (const QString &statement : step.statements)
+                    db.exec(statement);
+                db.exec(QStringLiteral(
+                            "INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)"),
+                    {step.version, step.name, QDateTime::currentMSecsSinceEpoch()});
+            });
+        }
+    } catch (const DatabaseError &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,70 @@
+// marevo-service --port <n> --data <folder> [--seed demo] [--signing-key <text>]
+#include "core/ServiceCore.h"
+#include "core/ShutdownSignals.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace {
+int usageError(const QString &message)
+{
+    std::fprintf(stderr, "marevo-service: %s\n", qPrintable(message));
+    return 2;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("marevo-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Servicio local de Marevo"));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Puerto en 127.0.0.1 (0 elige uno libre)."), QStringLiteral("n"),
+        QStringLiteral("8787"));
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+        QStringLiteral("Carpeta de datos (base de datos y archivos)."), QStringLiteral("carpeta"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+        QStringLiteral("Carga el mundo de demostración en una base vacía."), QStringLiteral("demo"));
+    const QCommandLineOption keyOption(QStringLiteral("signing-key"),
+        QStringLiteral("Clave de firma de solicitudes (o la variable "
+                       "MAREVO_SIGNING_KEY); vacía: sin comprobación."),
+        QStringLiteral("texto"));
+    parser.addOptions({portOption, dataOption, seedOption, keyOption});
+    parser.process(app);
+
+    ServiceConfig config;
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535)
+        return usageError(QStringLiteral("puerto no válido: %1").arg(parser.value(portOption)));
+    config.port = quint16(port);
+    config.dataDir = parser.isSet(dataOption)
+        ? parser.value(dataOption)
+        : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/marevo-service");
+    if (parser.isSet(seedOption)) {
+        if (parser.value(seedOption) != u"demo")
+            return usageError(
+                QStringLiteral("semilla desconocida: %1 (solo existe «demo»)").arg(parser.value(seedOption)));
+        config.seedDemo = true;
+    }
+    config.signingKey
+        = parser.isSet(keyOption) ? parser.value(keyOption).toUtf8() : qgetenv("MAREVO_SIGNING_KEY");
+
+    ShutdownSignals shutdown;
+    QObject::connect(&shutdown, &ShutdownSignals::shutdownRequested, &app, &QCoreApplication::quit);
+
+    ServiceCore service(config);
+    if (!service.start()) {
+        std::fprintf(stderr, "marevo-service: %s\n", qPrintable(service.errorString()));
+        return 1;
+    }
+    std::printf("listening on %s\n", qPrintable(service.baseUrl()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Database;
+
+// What every module's demo seeder gets: the database (inside the seed's one transaction), the
+// moment the world is created, and stable ids, so the same name gives the same id in every
+// demo world and seeders can refer to each other's rows.
+class SeedContext
+{
+public:
+    SeedContext(Database &db, qint64 now);
+
+    Database &db() { return m_db; }
+    qint64 now() const { return m_now; }
+    qint64 daysAgo(int days) const { return m_now - qint64(days) * 24 * 60 * 60 * 1000; }
+
+    static QString id(const QString &name);
+    static QString userId(const QString &handle) { return id(QStringLiteral("user/") + handle); }
+    static QString organizationId(const QString &handle)
+    {
+        return id(QStringLiteral("organization/") + handle);
+    }
+
+private:
+    Database &m_db;
+    qint64 m_now;
+};

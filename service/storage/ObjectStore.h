@@ -1,0 +1,68 @@
+#pragma once
+
+#include "UploadForm.h"
+#include "core/ApiRequest.h"
+#include "core/ApiResponse.h"
+#include "core/Clock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class Database;
+
+// The local object store. Files never pass through a JSON endpoint: a feature endpoint asks
+// createUploadForm() for a signed POST form, the client posts the file to receive(), and
+// downloadUrl() hands out a short-lived signed address that serve() answers.
+// Object keys are made here ("<prefix>/<random>"); a sender's file name is kept only as metadata.
+class ObjectStore
+{
+public:
+    struct StoredObject
+    {
+        QString key;
+        QString ownerUserId;
+        QString contentType;
+        qint64 size = 0;
+        QString originalName;
+        qint64 createdAt = 0;
+    };
+
+    static const QString tooLarge;
+
+    ObjectStore(Database &db, const QString &rootDir, const QByteArray &secret, Clock clock, qint64 maxBytes,
+        qint64 formTtlMs, qint64 downloadTtlMs);
+
+    // Where forms post and downloads are fetched: "http://127.0.0.1:<port>".
+    void setBaseUrl(const QString &baseUrl) { m_baseUrl = baseUrl; }
+    qint64 maxBytes() const { return m_maxBytes; }
+
+    // `keyPrefix`: lower-case words separated by "/", e.g. "organizations/<id>/documents".
+    // `maxBytes` < 0 means the store's own limit; a larger value is cut to it.
+    UploadForm createUploadForm(const QString &keyPrefix, const QString &ownerUserId,
+        const QString &contentType, qint64 maxBytes = -1) const;
+    ApiResponse receive(const ApiRequest &request);
+
+    QString downloadUrl(const QString &key, qint64 *expiresAt = nullptr) const;
+    ApiResponse serve(const ApiRequest &request, const QString &key) const;
+
+    std::optional<StoredObject> find(const QString &key) const;
+    bool remove(const QString &key);
+
+    // A bare "type/subtype": what may be stored and later sent back as a header.
+    static bool isValidContentType(const QString &contentType);
+    static bool isValidKey(const QString &key);
+
+private:
+    QString filePath(const QString &key) const;
+    QByteArray mac(const QByteArray &purpose, const QByteArray &message) const;
+
+    Database &m_db;
+    QString m_rootDir;
+    QByteArray m_secret;
+    Clock m_clock;
+    qint64 m_maxBytes;
+    qint64 m_formTtlMs;
+    qint64 m_downloadTtlMs;
+    QString m_baseUrl;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/ServiceCore.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+
+// The local service in-process on a free port, with a temporary data folder, the demo world,
+// a signing key and a clock the test moves by hand. Requests are signed here independently of
+// the service's own code, following the client's rules.
+class ServiceFixture
+{
+public:
+    static constexpr const char *signingKey = "clave-de-prueba";
+
+    struct Reply
+    {
+        int status = 0;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+
+        QJsonObject json() const;
+        QJsonObject data() const { return json().value(QStringLiteral("data")).toObject(); }
+        QString error() const { return json().value(QStringLiteral("error")).toString(); }
+        QByteArray header(const QByteArray &name) const;
+    };
+
+    struct Request
+    {
+        QByteArray method = "GET";
+        // Path and optional query, as the client would pass it.
+        QByteArray path;
+        QByteArray body;
+        QByteArray bearer;
+        // "application/json" when there is a body and nothing else is given.
+        QByteArray contentType;
+        bool sign = true;
+        // Overrides for refusal cases.
+        QByteArray key = signingKey;
+        qint64 timestampOffsetMs = 0;
+        QByteArray signedMethod;
+        QByteArray signedPath;
+        QByteArray signedBody;
+        bool replaceSignedBody = false;
+        QByteArray timestampText;
+    };
+
+    explicit ServiceFixture(qint64 maxUploadBytes = 1024 * 1024);
+    ~ServiceFixture();
+
+    bool start(QString *error = nullptr);
+    ServiceCore &core() { return *m_core; }
+    QString dataDir() const { return m_dir.path(); }
+
+    qint64 now() const { return m_now; }
+    void advance(qint64 ms) { m_now += ms; }
+
+    QUrl url(const QByteArray &pathAndQuery) const;
+    Reply send(const Request &request);
+    Reply get(const QUrl &url);
+    // A multipart form with the fields in the given order and, unless `fileName` is null, the
+    // file as the part `file` (last).
+    Reply postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields, const QByteArray &fileName,
+        const QByteArray &fileData);
+
+    // A fresh session for a demo account: {accessToken, refreshToken}.
+    QPair<QByteArray, QByteArray> sessionFor(const QString &handle);
+
+    static QByteArray signature(const QByteArray &key, const QByteArray &timestamp, const QByteArray &method,
+        const QByteArray &path, const QByteArray &body);
+
+private:
+    Reply finish(class QNetworkReply *reply);
+
+    QTemporaryDir m_dir;
+    qint64 m_now;
+    qint64 m_maxUploadBytes;
+    std::unique_ptr<ServiceCore> m_core;
+    QNetworkAccessManager m_network;
+};
