@@ -39,6 +39,14 @@ void SessionTokens::setAccessToken(const QString &token)
     }
 }
 
+void SessionTokens::holdAccessToken(const QString &token)
+{
+    if (token != m_accessToken) {
+        m_accessToken = token;
+        emit accessTokenChanged();
+    }
+}
+
 QString SessionTokens::refreshToken() const
 {
     return LocalStore::instance()->value(kRefreshKey);

@@ -18,6 +18,8 @@ public:
     QString accessToken() const { return m_accessToken; }
     // An empty token means none: the stored key is removed.
     void setAccessToken(const QString &token);
+    // Holds a token for this run only, leaving the stored ones as they are (impersonation).
+    void holdAccessToken(const QString &token);
     QString refreshToken() const;
     void setRefreshToken(const QString &token);
     // Removes both stored tokens (the held access token is the caller's to clear).

@@ -10,6 +10,7 @@ bool HostAssets::loadFonts(QString *error)
         ":/marevo/fonts/Sora-Light.otf",        ":/marevo/fonts/Sora-Regular.otf",
         ":/marevo/fonts/Sora-SemiBold.otf",     ":/marevo/fonts/Sora-Bold.otf",
         ":/marevo/fonts/JetBrainsMono-Regular.ttf", ":/marevo/fonts/JetBrainsMono-Bold.ttf",
+        ":/marevo/fonts/MaterialIcons-Regular.ttf",
     };
     for (const char *path : fonts) {
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) < 0) {

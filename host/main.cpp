@@ -1,3 +1,4 @@
+#include "AppStartup.h"
 #include "BuildConfig.h"
 #include "HostAssets.h"
 #include "HostSettings.h"
@@ -21,6 +22,7 @@
 #include <qcorotask.h>
 
 Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
 
@@ -103,20 +105,11 @@ int main(int argc, char *argv[])
         icon.addFile(marevo::HostAssets::iconPath(size), QSize(size, size));
     QGuiApplication::setWindowIcon(icon);
 
-    // The session waits for the stored tokens; reading them starts now.
-    auto secrets = LocalStore::instance()->loadSecrets();
-
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    WindowHost *host = WindowHost::instance();
-    host->setEngine(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Marevo/Shell/AppWindow.qml")));
-
-    WindowOptions mainOptions;
-    mainOptions.minimumWidth = 1024;
-    mainOptions.minimumHeight = 600;
-    error = host->createWindow(QStringLiteral("main"), settings->startPath, mainOptions);
+    error = marevo::shell::startApplication(engine, settings->startPath);
     if (!error.isEmpty())
         failStart(error);
+    WindowHost *host = WindowHost::instance();
 
     // Benchmarks ask for one line at the first frame of the main window, then the process ends.
     if (environment.value(QStringLiteral("MAREVO_STARTUP_PROBE")) == u"1") {

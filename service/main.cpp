@@ -1,6 +1,7 @@
 // marevo-service --port <n> --data <folder> [--seed demo] [--signing-key <text>]
 #include "core/ServiceCore.h"
 #include "core/ShutdownSignals.h"
+#include "seed/DemoSeed.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
             return usageError(
                 QStringLiteral("semilla desconocida: %1 (solo existe «demo»)").arg(parser.value(seedOption)));
         config.seedDemo = true;
+        if (const QString password = qEnvironmentVariable("MAREVO_DEMO_PASSWORD"); !password.isEmpty())
+            config.demoPassword = password;
     }
     config.signingKey
         = parser.isSet(keyOption) ? parser.value(keyOption).toUtf8() : qgetenv("MAREVO_SIGNING_KEY");
@@ -64,6 +67,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "marevo-service: %s\n", qPrintable(service.errorString()));
         return 1;
     }
+    // Standard output carries only the address line, which scripts read.
+    if (service.demoLoaded())
+        std::fprintf(stderr, "%s", qPrintable(DemoSeed::credentials(config.demoPassword)));
     std::printf("listening on %s\n", qPrintable(service.baseUrl()));
     std::fflush(stdout);
     return app.exec();

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Window
+import Marevo.Controls
+import Marevo.Client
 import Marevo.Shell
 
 // Every window of the application: its label and start path decide what it draws.
@@ -10,13 +12,21 @@ Window {
 
     width: 1280
     height: 800
-    minimumWidth: label === "main" ? 1024 : 0
-    minimumHeight: label === "main" ? 600 : 0
     color: Style.background
 
     Router {
         id: router
-        Component.onCompleted: navigate(window.startPath)
+        objectName: "router"
+    }
+    // Routes look at the stored session, so the first navigation waits until it has been read.
+    function start() {
+        if (AuthContext.storeReady && router.href === "")
+            router.navigate(window.startPath)
+    }
+    Component.onCompleted: start()
+    Connections {
+        target: AuthContext
+        function onStoreReadyChanged() { window.start() }
     }
 
     Loader {
@@ -24,16 +34,14 @@ Window {
         objectName: "pageLoader"
         anchors.fill: parent
         focus: true
-        onStatusChanged: if (status === Loader.Error) console.error("cannot load page", router.page)
     }
+    LoadingSpinner { visible: router.href === "" }
 
     Connections {
         target: router
         function onLocationChanged() {
             if (pageLoader.source !== router.page)
                 pageLoader.setSource(router.page, { router: router })
-            else if (pageLoader.item)
-                pageLoader.item.router = router
         }
     }
 }

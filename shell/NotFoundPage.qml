@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Marevo.Controls
 import Marevo.Shell
 
 Rectangle {

@@ -21,9 +21,9 @@ RouteTable *RouteTable::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-void RouteTable::add(const QString &pattern, const QUrl &page)
+void RouteTable::add(const QString &pattern, const QUrl &page, RouteRedirect redirect)
 {
-    m_routes.append({pattern, page});
+    m_routes.append({pattern, page, std::move(redirect)});
 }
 
 void RouteTable::clear()
@@ -38,13 +38,13 @@ QUrl RouteTable::notFoundPage()
 
 RouteMatch RouteTable::resolve(const QString &path) const
 {
-    RouteMatch best{QString(), notFoundPage(), {}};
+    RouteMatch best{QString(), notFoundPage(), {}, {}};
     for (const RouteEntry &route : m_routes) {
         auto params = marevo::routing::matchPattern(route.pattern, path);
         if (!params)
             continue;
         if (best.pattern.isEmpty() || marevo::routing::moreSpecific(route.pattern, best.pattern))
-            best = {route.pattern, route.page, *params};
+            best = {route.pattern, route.page, *params, route.redirect};
     }
     return best;
 }

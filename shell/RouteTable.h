@@ -5,14 +5,19 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
+
+// A redirect looks at the matched parameters and answers where to go instead, or nothing.
+using RouteRedirect = std::function<QString(const QVariantMap &params)>;
 
 struct RouteEntry
 {
     QString pattern;
     QUrl page;
+    RouteRedirect redirect;
 };
 
 struct RouteMatch
@@ -20,6 +25,7 @@ struct RouteMatch
     QString pattern;  // empty when nothing matched
     QUrl page;        // the not-found page when nothing matched
     QVariantMap params;
+    RouteRedirect redirect;
 };
 
 // Every screen's path pattern and page. A path that no pattern matches shows the not-found page.
@@ -33,7 +39,7 @@ public:
     static RouteTable *instance();
     static RouteTable *create(QQmlEngine *, QJSEngine *);
 
-    void add(const QString &pattern, const QUrl &page);
+    void add(const QString &pattern, const QUrl &page, RouteRedirect redirect = {});
     void clear();
     const QList<RouteEntry> &routes() const { return m_routes; }
 

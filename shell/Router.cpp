@@ -41,10 +41,22 @@ bool Router::openLink(const QString &url)
     return ExternalLinks::instance()->open(url);
 }
 
-void Router::show(const QString &href)
+void Router::show(const QString &target)
 {
-    const auto location = marevo::routing::parseLocation(href);
-    const RouteMatch match = RouteTable::instance()->resolve(location.path);
+    QString href = target;
+    auto location = marevo::routing::parseLocation(href);
+    RouteMatch match = RouteTable::instance()->resolve(location.path);
+    // A redirect replaces the location; a few hops at most, so a loop cannot hang the window.
+    for (int hops = 0; match.redirect && hops < 8; ++hops) {
+        const QString next = match.redirect(match.params);
+        if (next.isEmpty())
+            break;
+        href = next;
+        if (!m_history.isEmpty())
+            m_history.last() = href;
+        location = marevo::routing::parseLocation(href);
+        match = RouteTable::instance()->resolve(location.path);
+    }
     m_path = location.path;
     m_href = location.href();
     m_search = location.search;

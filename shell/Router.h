@@ -40,7 +40,7 @@ signals:
     void locationChanged();
 
 private:
-    void show(const QString &href);
+    void show(const QString &target);
 
     QStringList m_history;
     QString m_path;

@@ -8,6 +8,10 @@
 class PasswordHasher
 {
 public:
-    static QByteArray hash(const QString &password);
+    // Interactive: libsodium's cost for interactive sign-in. Minimal: its lowest, for tests that
+    // sign in many times; never for accounts people use.
+    enum class Cost { Interactive, Minimal };
+
+    static QByteArray hash(const QString &password, Cost cost = Cost::Interactive);
     static bool verify(const QByteArray &storedHash, const QString &password);
 };

@@ -47,6 +47,12 @@ void TokenStore::endSession(const QString &sessionId)
     m_db.exec(QStringLiteral("DELETE FROM auth_sessions WHERE id = ?"), {sessionId});
 }
 
+void TokenStore::endUserSessions(const QString &userId, const QString &keepSessionId)
+{
+    m_db.exec(
+        QStringLiteral("DELETE FROM auth_sessions WHERE user_id = ? AND id <> ?"), {userId, keepSessionId});
+}
+
 std::optional<TokenStore::Session> TokenStore::sessionForRefreshToken(const QString &refreshToken) const
 {
     if (refreshToken.isEmpty())
@@ -67,6 +73,19 @@ std::optional<TokenStore::Session> TokenStore::sessionForAccessToken(const QByte
                                            " JOIN auth_sessions s ON s.id = a.session_id"
                                            " WHERE a.token_hash = ? AND a.expires_at > ?"),
         {digest(accessToken), m_clock()});
+    if (!q.next())
+        return std::nullopt;
+    return Session {q.value(0).toString(), q.value(1).toString()};
+}
+
+std::optional<TokenStore::Session> TokenStore::sessionIssuingAccessToken(const QByteArray &accessToken) const
+{
+    if (accessToken.isEmpty())
+        return std::nullopt;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT s.id, s.user_id FROM auth_access_tokens a"
+                                           " JOIN auth_sessions s ON s.id = a.session_id"
+                                           " WHERE a.token_hash = ?"),
+        {digest(accessToken)});
     if (!q.next())
         return std::nullopt;
     return Session {q.value(0).toString(), q.value(1).toString()};

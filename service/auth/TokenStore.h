@@ -35,11 +35,16 @@ public:
     // New refresh and access tokens for an existing session; the old refresh token is dropped.
     std::optional<Issued> renewSession(const QString &sessionId);
     void endSession(const QString &sessionId);
+    // Ends every session of the user but `keepSessionId` (empty: all of them).
+    void endUserSessions(const QString &userId, const QString &keepSessionId = {});
 
     // The live session a refresh token belongs to.
     std::optional<Session> sessionForRefreshToken(const QString &refreshToken) const;
     // The live session an unexpired access token belongs to.
     std::optional<Session> sessionForAccessToken(const QByteArray &accessToken) const;
+    // The session an access token was issued for, also after the token expired, as long as
+    // neither the session nor the token's record is gone (sign-out after a long pause).
+    std::optional<Session> sessionIssuingAccessToken(const QByteArray &accessToken) const;
 
 private:
     Issued issue(const QString &sessionId, const QString &userId, bool newSession);

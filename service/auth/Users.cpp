@@ -69,3 +69,15 @@ void Users::insert(const UserRecord &user, const QByteArray &passwordHash, qint6
             user.emailVerified ? 1 : 0, user.isActive ? 1 : 0, textOrNull(user.phone), textOrNull(user.bio),
             textOrNull(user.avatarUrl), user.createdAt ? user.createdAt : now, now});
 }
+
+void Users::setPasswordHash(const QString &userId, const QByteArray &passwordHash, qint64 now)
+{
+    m_db.exec(QStringLiteral("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?"),
+        {QString::fromLatin1(passwordHash), now, userId});
+}
+
+void Users::setEmailVerified(const QString &userId, qint64 now)
+{
+    m_db.exec(
+        QStringLiteral("UPDATE users SET email_verified = 1, updated_at = ? WHERE id = ?"), {now, userId});
+}

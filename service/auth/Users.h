@@ -19,6 +19,8 @@ public:
 
     // Stores a new account with the given id (callers make ids; the seed makes stable ones).
     void insert(const UserRecord &user, const QByteArray &passwordHash, qint64 now);
+    void setPasswordHash(const QString &userId, const QByteArray &passwordHash, qint64 now);
+    void setEmailVerified(const QString &userId, qint64 now);
 
 private:
     std::optional<UserRecord> findOne(const QString &where, const QVariant &value) const;

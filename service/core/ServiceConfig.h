@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "auth/PasswordHasher.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -14,6 +15,10 @@ struct ServiceConfig
     // Empty: requests are not signature-checked.
     QByteArray signingKey;
     bool seedDemo = false;
+    // The password every demo account gets (MAREVO_DEMO_PASSWORD overrides it).
+    QString demoPassword = QStringLiteral("marevo-demo");
+    // Argon2id cost of new password hashes; tests lower it (existing hashes carry their own).
+    PasswordHasher::Cost passwordCost = PasswordHasher::Cost::Interactive;
 
     qint64 accessTokenTtlMs = 15 * 60 * 1000;
     qint64 refreshTokenTtlMs = 30LL * 24 * 60 * 60 * 1000;
@@ -22,6 +27,14 @@ struct ServiceConfig
     qint64 downloadUrlTtlMs = 10 * 60 * 1000;
     // The HTTP server holds a request body in memory, so this also bounds memory per upload.
     qint64 maxUploadBytes = 512LL * 1024 * 1024;
+
+    qint64 emailVerificationTtlMs = 48LL * 60 * 60 * 1000;
+    qint64 passwordResetTtlMs = 60 * 60 * 1000;
+    // Failed sign-ins within the window, counted per e-mail address and per client address.
+    // Every local client shares the loopback address, so that limit is the looser one.
+    qint64 signInWindowMs = 15 * 60 * 1000;
+    int signInFailuresPerAccount = 5;
+    int signInFailuresPerAddress = 20;
 
     Clock clock = systemClock();
 };

@@ -3,17 +3,21 @@
 #include "ApiRouter.h"
 #include "ApiServer.h"
 #include "Crypto.h"
+#include "auth/AccountTokens.h"
 #include "auth/AuthGuard.h"
 #include "auth/AuthRoutes.h"
+#include "auth/SignInThrottle.h"
 #include "auth/TokenStore.h"
 #include "auth/Users.h"
 #include "db/Database.h"
 #include "db/Migrations.h"
 #include "db/SecretStore.h"
+#include "mail/MailOutbox.h"
 #include "organizations/OrganizationAccess.h"
 #include "seed/DemoSeed.h"
 #include "storage/ObjectStore.h"
 #include "storage/StorageRoutes.h"
+#include "users/UserRoutes.h"
 #include "ws/WebSocketHub.h"
 
 #include <QDir>
@@ -32,6 +36,9 @@ ServiceCore::~ServiceCore()
     m_router.reset();
     m_objects.reset();
     m_organizations.reset();
+    m_outbox.reset();
+    m_signInThrottle.reset();
+    m_accountTokens.reset();
     m_auth.reset();
     m_tokens.reset();
     m_users.reset();
@@ -61,13 +68,20 @@ bool ServiceCore::start()
 
     try {
         if (m_config.seedDemo)
-            DemoSeed::load(*m_db, m_config.clock());
+            m_demoLoaded
+                = DemoSeed::load(*m_db, m_config.clock(), m_config.demoPassword, m_config.passwordCost);
         const QByteArray storageSecret = SecretStore::getOrCreate(*m_db, QStringLiteral("object-store"));
 
         m_users = std::make_unique<Users>(*m_db);
         m_tokens = std::make_unique<TokenStore>(
             *m_db, m_config.clock, m_config.accessTokenTtlMs, m_config.refreshTokenTtlMs);
         m_auth = std::make_unique<AuthGuard>(*m_tokens, *m_users);
+        m_accountTokens = std::make_unique<AccountTokens>(
+            *m_db, m_config.clock, m_config.emailVerificationTtlMs, m_config.passwordResetTtlMs);
+        m_signInThrottle = std::make_unique<SignInThrottle>(m_config.clock, m_config.signInWindowMs,
+            m_config.signInFailuresPerAccount, m_config.signInFailuresPerAddress);
+        m_outbox = std::make_unique<MailOutbox>(
+            dataDir.absoluteFilePath(QStringLiteral("outbox")), m_config.clock);
         m_organizations = std::make_unique<OrganizationAccess>(*m_db);
         m_objects = std::make_unique<ObjectStore>(*m_db, dataDir.absoluteFilePath(QStringLiteral("objects")),
             storageSecret, m_config.clock, m_config.maxUploadBytes, m_config.uploadFormTtlMs,
@@ -97,7 +111,10 @@ bool ServiceCore::start()
 
 void ServiceCore::installRoutes()
 {
-    AuthRoutes::install(*m_router, *m_tokens, *m_users);
+    AuthRoutes::install(*m_router,
+        {*m_db, *m_tokens, *m_users, *m_accountTokens, *m_signInThrottle, *m_outbox, m_config.clock,
+            m_config.passwordCost});
+    UserRoutes::install(*m_router);
     StorageRoutes::install(*m_router, *m_objects);
 }
 

@@ -5,12 +5,15 @@
 #include <QObject>
 #include <memory>
 
+class AccountTokens;
 class ApiRouter;
 class ApiServer;
 class AuthGuard;
 class Database;
+class MailOutbox;
 class ObjectStore;
 class OrganizationAccess;
+class SignInThrottle;
 class TokenStore;
 class Users;
 class WebSocketHub;
@@ -26,6 +29,8 @@ public:
 
     // Opens and migrates the database, loads the demo world when asked, starts listening.
     bool start();
+    // Whether start() loaded the demo world (asked for, and the database was empty).
+    bool demoLoaded() const { return m_demoLoaded; }
     QString errorString() const { return m_errorString; }
     quint16 port() const;
     // "http://127.0.0.1:<port>"
@@ -37,6 +42,9 @@ public:
     TokenStore &tokens() { return *m_tokens; }
     Users &users() { return *m_users; }
     AuthGuard &auth() { return *m_auth; }
+    AccountTokens &accountTokens() { return *m_accountTokens; }
+    SignInThrottle &signInThrottle() { return *m_signInThrottle; }
+    MailOutbox &outbox() { return *m_outbox; }
     OrganizationAccess &organizations() { return *m_organizations; }
     ObjectStore &objects() { return *m_objects; }
     WebSocketHub &hub() { return *m_hub; }
@@ -47,10 +55,14 @@ private:
 
     ServiceConfig m_config;
     QString m_errorString;
+    bool m_demoLoaded = false;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Users> m_users;
     std::unique_ptr<TokenStore> m_tokens;
     std::unique_ptr<AuthGuard> m_auth;
+    std::unique_ptr<AccountTokens> m_accountTokens;
+    std::unique_ptr<SignInThrottle> m_signInThrottle;
+    std::unique_ptr<MailOutbox> m_outbox;
     std::unique_ptr<OrganizationAccess> m_organizations;
     std::unique_ptr<ObjectStore> m_objects;
     std::unique_ptr<ApiRouter> m_router;

@@ -68,6 +68,19 @@ const QList<Migration> &Migrations::all()
                                " original_name TEXT,"
                                " created_at INTEGER NOT NULL)"),
             }},
+        {2, QStringLiteral("one-time account tokens (e-mail verification, password reset)"),
+            {
+                // Sent by mail, so only the digest is kept; a used token stays until it expires.
+                QStringLiteral("CREATE TABLE account_tokens ("
+                               " token_hash TEXT PRIMARY KEY,"
+                               " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                               " purpose TEXT NOT NULL,"
+                               " expires_at INTEGER NOT NULL,"
+                               " used_at INTEGER,"
+                               " created_at INTEGER NOT NULL)"),
+                QStringLiteral("CREATE INDEX account_tokens_user ON account_tokens(user_id, purpose)"),
+                QStringLiteral("CREATE INDEX account_tokens_expiry ON account_tokens(expires_at)"),
+            }},
     };
     return steps;
 }

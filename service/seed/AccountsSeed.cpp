@@ -1,8 +1,6 @@
 #include "AccountsSeed.h"
 
-#include "DemoSeed.h"
 #include "SeedContext.h"
-#include "auth/PasswordHasher.h"
 #include "auth/Users.h"
 #include "db/Database.h"
 
@@ -39,7 +37,7 @@ void AccountsSeed::run(SeedContext &context)
         user.emailVerified = true;
         user.createdAt = context.daysAgo(age);
         age -= 10;
-        users.insert(user, PasswordHasher::hash(DemoSeed::password), context.now());
+        users.insert(user, context.demoPasswordHash(), context.now());
         if (!account.staffRole.isEmpty()) {
             context.db().exec(
                 QStringLiteral("INSERT INTO staff_members (user_id, role, created_at) VALUES (?, ?, ?)"),

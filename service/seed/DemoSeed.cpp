@@ -5,22 +5,34 @@
 #include "SeedContext.h"
 #include "db/Database.h"
 
-const QString DemoSeed::password = QStringLiteral("marevo-demo");
-
 bool DemoSeed::isEmpty(Database &db)
 {
     return !db.scalar(QStringLiteral("SELECT 1 FROM users LIMIT 1")).isValid()
         && !db.scalar(QStringLiteral("SELECT 1 FROM organizations LIMIT 1")).isValid();
 }
 
-bool DemoSeed::load(Database &db, qint64 now)
+bool DemoSeed::load(Database &db, qint64 now, const QString &password, PasswordHasher::Cost cost)
 {
     if (!isEmpty(db))
         return false;
+    // One hash for every account: they share a published password, so separate salts would
+    // protect nothing and only slow the start.
+    const QByteArray passwordHash = PasswordHasher::hash(password, cost);
     db.transaction([&] {
-        SeedContext context(db, now);
+        SeedContext context(db, now, passwordHash);
         AccountsSeed::run(context);
         OrganizationsSeed::run(context);
     });
     return true;
+}
+
+QString DemoSeed::credentials(const QString &password)
+{
+    QString text = QStringLiteral("Mundo de demostración cargado. Cuentas (contraseña: %1):\n").arg(password);
+    for (const AccountsSeed::Account &account : AccountsSeed::accounts()) {
+        text
+            += QStringLiteral("  %1  %2 %3 (%4)\n")
+                   .arg(account.email.leftJustified(24), account.firstName, account.lastName, account.handle);
+    }
+    return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "auth/PasswordHasher.h"
+
 #include <QString>
 
 class Database;
@@ -10,11 +12,13 @@ class Database;
 class DemoSeed
 {
 public:
-    // The password of every demo account.
-    static const QString password;
-
     static bool isEmpty(Database &db);
-    // Loads the world into an empty database. A database that already holds data is left as it
-    // is (the service is started with --seed demo every time); returns whether it loaded.
-    static bool load(Database &db, qint64 now);
+    // Loads the world into an empty database, every account with `password`. A database that
+    // already holds data is left as it is (the service is started with --seed demo every time);
+    // returns whether it loaded.
+    static bool load(Database &db, qint64 now, const QString &password,
+        PasswordHasher::Cost cost = PasswordHasher::Cost::Interactive);
+    // The demo accounts and their password, one account a line, for the person who started the
+    // service.
+    static QString credentials(const QString &password);
 };

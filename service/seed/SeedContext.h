@@ -6,15 +6,17 @@
 class Database;
 
 // What every module's demo seeder gets: the database (inside the seed's one transaction), the
-// moment the world is created, and stable ids, so the same name gives the same id in every
-// demo world and seeders can refer to each other's rows.
+// moment the world is created, the accounts' password hash, and stable ids, so the same name gives the same
+// id in every demo world and seeders can refer to each other's rows.
 class SeedContext
 {
 public:
-    SeedContext(Database &db, qint64 now);
+    SeedContext(Database &db, qint64 now, const QByteArray &demoPasswordHash);
 
     Database &db() { return m_db; }
     qint64 now() const { return m_now; }
+    // The stored hash of the demo accounts' shared password.
+    const QByteArray &demoPasswordHash() const { return m_demoPasswordHash; }
     qint64 daysAgo(int days) const { return m_now - qint64(days) * 24 * 60 * 60 * 1000; }
 
     static QString id(const QString &name);
@@ -27,4 +29,5 @@ public:
 private:
     Database &m_db;
     qint64 m_now;
+    QByteArray m_demoPasswordHash;
 };

@@ -1,6 +1,6 @@
 #include "ObjectStore.h"
 
-#include "MultipartForm.h"
+#include "MultipartBody.h"
 #include "core/Crypto.h"
 #include "db/Database.h"
 
@@ -139,13 +139,13 @@ ApiResponse ObjectStore::receive(const ApiRequest &request)
         return ApiResponse::error(400, notMultipart);
     if (request.body().size() > m_maxBytes + FormOverheadBytes)
         return ApiResponse::error(413, tooLarge);
-    const auto form = MultipartForm::parse(request.contentType(), request.body());
+    const auto form = MultipartBody::parse(request.contentType(), request.body());
     if (!form)
         return ApiResponse::error(400, invalidForm);
 
     QHash<QString, QString> fields;
-    const MultipartForm::Part *file = nullptr;
-    for (const MultipartForm::Part &part : form->parts()) {
+    const MultipartBody::Part *file = nullptr;
+    for (const MultipartBody::Part &part : form->parts()) {
         const QString name = QString::fromUtf8(part.name);
         if (name == u"file") {
             if (file)

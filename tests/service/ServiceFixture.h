@@ -11,8 +11,8 @@
 #include <memory>
 
 // The local service in-process on a free port, with a temporary data folder, the demo world,
-// a signing key and a clock the test moves by hand. Requests are signed here independently of
-// the service's own code, following the client's rules.
+// a signing key, a clock the test moves by hand and cheap (still Argon2id) password hashes.
+// Requests are signed here independently of the service's own code, following the client's rules.
 class ServiceFixture
 {
 public:

@@ -5,6 +5,7 @@
 #include "core/Pagination.h"
 #include "core/RequestSignature.h"
 #include "db/Database.h"
+#include "db/Migrations.h"
 #include "organizations/OrganizationAccess.h"
 #include "seed/SeedContext.h"
 #include "ws/WebSocketHub.h"
@@ -635,7 +636,7 @@ void TestService::restartKeepsDataAndSkipsSeed()
     QVERIFY2(second.start(), qPrintable(second.errorString()));
     QCOMPARE(countRows(second.database(), QStringLiteral("users")), 6);
     QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 2);
-    QCOMPARE(countRows(second.database(), QStringLiteral("schema_migrations")), 1);
+    QCOMPARE(countRows(second.database(), QStringLiteral("schema_migrations")), Migrations::all().size());
     QVERIFY(second.tokens().sessionForRefreshToken(refreshToken).has_value());
 }
 

@@ -1,4 +1,4 @@
-#include "MultipartForm.h"
+#include "MultipartBody.h"
 
 #include <QUrl>
 
@@ -59,7 +59,7 @@ QByteArray paramValue(
 
 } // namespace
 
-std::optional<MultipartForm> MultipartForm::parse(const QByteArray &contentTypeHeader, const QByteArray &body)
+std::optional<MultipartBody> MultipartBody::parse(const QByteArray &contentTypeHeader, const QByteArray &body)
 {
     const qsizetype semicolon = contentTypeHeader.indexOf(';');
     const QByteArray mediaType = contentTypeHeader.left(semicolon).trimmed().toLower();
@@ -83,7 +83,7 @@ std::optional<MultipartForm> MultipartForm::parse(const QByteArray &contentTypeH
         pos += nextDelimiter.size();
     }
 
-    MultipartForm form;
+    MultipartBody form;
     for (;;) {
         if (QByteArrayView(body).sliced(pos).startsWith("--"))
             return form;

@@ -8,7 +8,7 @@
 
 // A parsed multipart/form-data body. Parts point into the body, which must outlive the form
 // (a file part can be hundreds of megabytes: it is never copied).
-class MultipartForm
+class MultipartBody
 {
 public:
     struct Part
@@ -22,7 +22,7 @@ public:
     };
 
     // None when the content type is not multipart with a boundary, or the body is malformed.
-    static std::optional<MultipartForm> parse(const QByteArray &contentTypeHeader, const QByteArray &body);
+    static std::optional<MultipartBody> parse(const QByteArray &contentTypeHeader, const QByteArray &body);
 
     const QList<Part> &parts() const { return m_parts; }
 

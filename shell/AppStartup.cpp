@@ -1,0 +1,26 @@
+#include "AppStartup.h"
+
+#include "AppRoutes.h"
+#include "AuthContext.h"
+#include "WindowHost.h"
+
+#include <QQmlEngine>
+
+namespace marevo::shell {
+
+QString startApplication(QQmlEngine &engine, const QString &startPath)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    registerAppRoutes();
+    // The session reads the stored tokens and restores itself while the window opens.
+    AuthContext::instance()->start();
+
+    WindowHost *host = WindowHost::instance();
+    host->setEngine(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Marevo/Shell/AppWindow.qml")));
+    WindowOptions options;
+    options.minimumWidth = 1024;
+    options.minimumHeight = 600;
+    return host->createWindow(QStringLiteral("main"), startPath, options);
+}
+
+} // namespace marevo::shell

@@ -1,0 +1,46 @@
+import QtQuick
+import Marevo.Controls
+
+// variant: default, dark, accent. Hoverable cards lift under the pointer. Children stack in a
+// column (CardHeader, CardBody, CardFooter or anything else).
+Item {
+    id: card
+    property string variant: "default"
+    property bool hoverable: false
+    default property alias content: column.data
+    readonly property color foreground: variant === "default" ? Style.text : Style.white
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    HoverHandler { id: hover; enabled: card.hoverable }
+    transform: Translate { y: card.hoverable && hover.hovered ? -2 : 0; Behavior on y { NumberAnimation { duration: Style.animationFast } } }
+
+    Rectangle {
+        id: shadow
+        anchors.fill: surface
+        anchors.topMargin: 2
+        radius: surface.radius
+        color: Style.shadow
+        opacity: card.variant === "default" ? (hover.hovered && card.hoverable ? 0.9 : 0.5) : 0
+    }
+    Rectangle {
+        id: surface
+        anchors.fill: parent
+        radius: Style.radiusLg
+        color: card.variant === "dark" ? Style.cardDark : Style.surface
+        border.width: card.variant === "default" ? 1 : 0
+        border.color: Style.border
+        gradient: card.variant === "accent" ? accentGradient : null
+        Gradient {
+            id: accentGradient
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Style.accentFrom }
+            GradientStop { position: 1; color: Style.accentTo }
+        }
+    }
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+}

@@ -1,0 +1,255 @@
+// The account flow against the real local service, across client restarts: register, verify
+// the address from the outbox link, sign in, restart signed in, sign out, restart signed out.
+// Each client run is a child process of this test (a real restart: the session must survive
+// through the credential store), driving the real windows through their items.
+#include "AppStartup.h"
+#include "AuthContext.h"
+#include "HostSettings.h"
+#include "LocalStore.h"
+#include "SessionTokens.h"
+#include "WindowHost.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
+
+namespace {
+
+const char *kEmail = "lucia.mendez@iglesia.mx";
+const char *kPassword = "Gracia-2026";
+
+// ---- one client run ------------------------------------------------------------------------
+
+QQuickWindow *mainWindow()
+{
+    return WindowHost::instance()->window(QStringLiteral("main"));
+}
+
+QObject *router()
+{
+    return mainWindow() ? mainWindow()->findChild<QObject *>(QStringLiteral("router")) : nullptr;
+}
+
+QString currentPath()
+{
+    return router() ? router()->property("path").toString() : QString();
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+QQuickItem *item(const char *name)
+{
+    QQuickItem *found = nullptr;
+    waitFor([&] { return (found = mainWindow()->findChild<QQuickItem *>(QString::fromLatin1(name))) != nullptr; });
+    return found;
+}
+
+void type(const char *input, const QString &text)
+{
+    QQuickItem *field = item(input)->property("field").value<QQuickItem *>();
+    field->forceActiveFocus();
+    field->setProperty("text", text);
+}
+
+void click(const char *name)
+{
+    QQuickItem *button = item(name);
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, centre);
+}
+
+bool sessionSettled()
+{
+    return waitFor([] { return !AuthContext::instance()->isLoading(); });
+}
+
+void finish()
+{
+    waitFor([] { return !LocalStore::instance()->hasPendingWrites(); }, 10000);
+}
+
+// Runs one step of the flow in this process; the exit status tells the parent how it went.
+int runPhase(const QString &phase, const QString &argument)
+{
+    QString error;
+    const auto settings = marevo::HostSettings::assemble({QStringLiteral("marevo")},
+                                                         QProcessEnvironment::systemEnvironment(), &error);
+    if (!settings)
+        return 9;
+    marevo::HostSettings::setCurrent(*settings);
+    QQmlApplicationEngine engine;
+    const QString start = phase == u"register" ? QStringLiteral("/register")
+                          : phase == u"verify" ? QStringLiteral("/verify-email/") + argument
+                                               : QStringLiteral("/login");
+    if (!marevo::shell::startApplication(engine, start).isEmpty())
+        return 10;
+    if (!QTest::qWaitForWindowExposed(mainWindow()))
+        return 11;
+    // The first navigation waits for the stored session to be read.
+    if (!waitFor([] { return !currentPath().isEmpty(); }))
+        return 12;
+
+    if (phase == u"register") {
+        type("firstNameInput", QStringLiteral("Lucía"));
+        type("lastNameInput", QStringLiteral("Méndez"));
+        type("emailInput", QString::fromLatin1(kEmail));
+        type("passwordInput", QString::fromLatin1(kPassword));
+        type("confirmInput", QString::fromLatin1(kPassword));
+        click("submitButton");
+        if (!waitFor([] { return currentPath() == u"/dashboard"; })) {
+            qWarning() << "register stayed on" << currentPath() << "with"
+                       << item("formError")->property("text").toString();
+            return 20;
+        }
+        if (AuthContext::instance()->user().value(QStringLiteral("firstName")).toString() != u"Lucía")
+            return 21;
+    } else if (phase == u"signout") {
+        if (!sessionSettled() || !AuthContext::instance()->isAuthenticated())
+            return 30;
+        AuthContext::instance()->signOutInBackground();
+        if (!waitFor([] { return !AuthContext::instance()->isAuthenticated(); }))
+            return 31;
+    } else if (phase == u"verify") {
+        if (!waitFor([] { return item("verifiedAlert")->isVisible() || item("verifyError")->isVisible(); }))
+            return 40;
+        if (!item("verifiedAlert")->isVisible())
+            return 41;
+    } else if (phase == u"login") {
+        if (currentPath() != u"/login")
+            return 50; // nobody may be signed in here
+        type("emailInput", QString::fromLatin1(kEmail));
+        type("passwordInput", QString::fromLatin1(kPassword));
+        click("submitButton");
+        if (!waitFor([] { return currentPath() == u"/dashboard"; }))
+            return 51;
+    } else if (phase == u"signed-in") {
+        // A held token sends /login to the dashboard, and the restore finds the user.
+        if (!waitFor([] { return currentPath() == u"/dashboard"; }) || !sessionSettled())
+            return 60;
+        if (AuthContext::instance()->user().value(QStringLiteral("email")).toString() != QLatin1String(kEmail))
+            return 61;
+    } else if (phase == u"signed-out") {
+        if (!sessionSettled() || AuthContext::instance()->isAuthenticated() || currentPath() != u"/login")
+            return 70;
+        if (!SessionTokens::instance()->refreshToken().isEmpty())
+            return 71;
+    } else {
+        return 2;
+    }
+    finish();
+    return 0;
+}
+
+} // namespace
+
+// ---- the flow ------------------------------------------------------------------------------
+
+class TestE2EAuth : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_serviceData;
+    QTemporaryDir m_clientData;
+    QProcess m_service;
+    QString m_url;
+    const QByteArray m_key = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+
+    int phase(const QString &name, const QString &argument = {})
+    {
+        QProcess client;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", m_clientData.path());
+        env.insert("MAREVO_SERVICE_URL", m_url);
+        env.insert("MAREVO_SIGNING_KEY", QString::fromLatin1(m_key));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        client.setProcessEnvironment(env);
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(QCoreApplication::applicationFilePath(), {"--phase", name, argument});
+        if (!client.waitForFinished(90000))
+            return -1;
+        return client.exitCode();
+    }
+
+    QString newestVerificationToken()
+    {
+        QDir outbox(m_serviceData.filePath("outbox"));
+        const auto files = outbox.entryInfoList(QDir::Files, QDir::Name | QDir::Reversed);
+        static const QRegularExpression link(QStringLiteral(R"(marevo:/+verify-email/([A-Za-z0-9_\-.~%]+))"));
+        for (const QFileInfo &info : files) {
+            QFile f(info.filePath());
+            f.open(QIODevice::ReadOnly);
+            const auto m = link.match(QString::fromUtf8(f.readAll()));
+            if (m.hasMatch())
+                return m.captured(1);
+        }
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MAREVO_SIGNING_KEY", QString::fromLatin1(m_key));
+        m_service.setProcessEnvironment(env);
+        m_service.start(QStringLiteral(SERVICE_PATH), {"--port", "0", "--data", m_serviceData.path()});
+        QVERIFY(m_service.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(m_service.canReadLine(), 20000);
+        const QString line = QString::fromUtf8(m_service.readLine()).trimmed();
+        QVERIFY2(line.startsWith("listening on "), qPrintable(line));
+        m_url = line.mid(13);
+    }
+
+    void cleanupTestCase()
+    {
+        m_service.terminate();
+        m_service.waitForFinished(10000);
+    }
+
+    void accountFlowAcrossRestarts()
+    {
+        QCOMPARE(phase("register"), 0);
+        QCOMPARE(phase("signout"), 0);
+        const QString token = newestVerificationToken();
+        QVERIFY2(!token.isEmpty(), "no verification mail in the outbox");
+        QCOMPARE(phase("verify", token), 0);
+        QCOMPARE(phase("login"), 0);
+        QCOMPARE(phase("signed-in"), 0);
+        QCOMPARE(phase("signout"), 0);
+        QCOMPARE(phase("signed-out"), 0);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--phase") == 0) {
+        QGuiApplication app(argc, argv);
+        return runPhase(QString::fromLatin1(argv[2]), argc > 3 ? QString::fromUtf8(argv[3]) : QString());
+    }
+    QCoreApplication app(argc, argv);
+    TestE2EAuth test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_e2e_auth.moc"

@@ -1,0 +1,68 @@
+// marevo_screenshot OUT.png PATH [dark] [WIDTHxHEIGHT]: starts the client offscreen at a path,
+// waits until the page settles, and writes the main window to a PNG. For looking at screens
+// in light and dark without a display.
+#include "AppStartup.h"
+#include "AuthContext.h"
+#include "HostAssets.h"
+#include "WindowHost.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlExtensionPlugin>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: marevo_screenshot OUT.png PATH [dark] [WxH]\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QString error;
+    marevo::HostAssets::loadFonts(&error);
+    QFont font(marevo::HostAssets::bodyFamily());
+    font.setPixelSize(16);
+    QGuiApplication::setFont(font);
+    const QStringList args = app.arguments();
+    const bool dark = args.contains(QStringLiteral("dark"));
+    QSize size(1280, 800);
+    for (const QString &a : args) {
+        const auto parts = a.split(u'x');
+        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
+            size = QSize(parts[0].toInt(), parts[1].toInt());
+    }
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    error = marevo::shell::startApplication(engine, args.at(2));
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    QQuickWindow *window = WindowHost::instance()->window(QStringLiteral("main"));
+    window->resize(size);
+    if (dark) {
+        // Evaluated in the window's own context, which imports the Style singleton.
+        QQmlExpression expression(qmlContext(window), window, QStringLiteral("Style.dark = true"));
+        expression.evaluate();
+    }
+    const int settle = qEnvironmentVariableIntValue("SHOT_SETTLE_MS") > 0 ? qEnvironmentVariableIntValue("SHOT_SETTLE_MS") : 1500;
+    QTimer::singleShot(settle, &app, [&] {
+        const QImage image = window->grabWindow();
+        app.exit(image.save(args.at(1)) ? 0 : 1);
+    });
+    return app.exec();
+}
