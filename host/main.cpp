@@ -25,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_WorshipPlugin)
 
 namespace {
 
@@ -92,6 +93,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QString::fromUtf8(marevo::build::productName));
     QGuiApplication::setApplicationVersion(QString::fromUtf8(marevo::build::version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(marevo::build::identifier));
+    // Video plays through the FFmpeg backend: it handles HLS and files without extra system plugins.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
