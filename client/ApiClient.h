@@ -32,7 +32,11 @@ public:
 
     // The service base URL and the signing key; taken from the host settings unless set here.
     void configure(const QString &baseUrl, const QByteArray &signingKey);
-    QString baseUrl() const { return m_baseUrl; }
+    QString baseUrl()
+    {
+        ensureConfigured();
+        return m_baseUrl;
+    }
     QNetworkAccessManager *network() const { return m_network; }
     // Tests inject a clock so each signature's timestamp is predictable.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }

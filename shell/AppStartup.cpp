@@ -1,7 +1,13 @@
 #include "AppStartup.h"
 
 #include "AppRoutes.h"
+#include "AppearanceContext.h"
 #include "AuthContext.h"
+#include "ChatStatusContext.h"
+#include "OrganizationContext.h"
+#include "QueryCache.h"
+#include "SidebarContext.h"
+#include "WebSocketContext.h"
 #include "WindowHost.h"
 
 #include <QQmlEngine>
@@ -12,6 +18,14 @@ QString startApplication(QQmlEngine &engine, const QString &startPath)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     registerAppRoutes();
+    // The shared state comes up in a fixed order, each piece listening to the ones before it.
+    AppearanceContext::instance();
+    QueryCache::instance();
+    AuthContext::instance();
+    OrganizationContext::instance();
+    WebSocketContext::instance();
+    ChatStatusContext::instance();
+    SidebarContext::instance();
     // The session reads the stored tokens and restores itself while the window opens.
     AuthContext::instance()->start();
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Marevo.Controls
 import Marevo.Shell
@@ -40,34 +39,12 @@ Rectangle {
             color: Style.textMuted
         }
         Button {
-            id: homeButton
             objectName: "homeButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: Style.spacing
             text: "Volver al inicio"
             focus: true
-            font.family: Style.fontFamily
-            font.pixelSize: Style.textBase
-            font.weight: Font.DemiBold
-            padding: Style.spacing * 1.5
-            leftPadding: Style.spacing * 3
-            rightPadding: Style.spacing * 3
-            Accessible.name: text
             onClicked: page.router.navigate("/dashboard")
-            Keys.onReturnPressed: clicked()
-            contentItem: Text {
-                text: homeButton.text
-                font: homeButton.font
-                color: Style.accentText
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle {
-                radius: Style.radius
-                color: homeButton.down ? Style.amber700 : (homeButton.hovered ? Style.amber600 : Style.accent)
-                border.width: homeButton.visualFocus ? 2 : 0
-                border.color: Style.brand
-            }
         }
     }
 }

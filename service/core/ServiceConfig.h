@@ -36,5 +36,9 @@ struct ServiceConfig
     int signInFailuresPerAccount = 5;
     int signInFailuresPerAddress = 20;
 
+    // The realtime channel pings every socket this often and drops one that missed the previous
+    // ping; 0 turns the timer off (tests run the rounds by hand).
+    int webSocketPingIntervalMs = 30 * 1000;
+
     Clock clock = systemClock();
 };

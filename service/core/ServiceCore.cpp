@@ -9,11 +9,15 @@
 #include "auth/SignInThrottle.h"
 #include "auth/TokenStore.h"
 #include "auth/Users.h"
+#include "chat/ChatRoutes.h"
+#include "chat/Conversations.h"
 #include "db/Database.h"
 #include "db/Migrations.h"
 #include "db/SecretStore.h"
 #include "mail/MailOutbox.h"
 #include "organizations/OrganizationAccess.h"
+#include "organizations/OrganizationRecords.h"
+#include "organizations/OrganizationRoutes.h"
 #include "seed/DemoSeed.h"
 #include "storage/ObjectStore.h"
 #include "storage/StorageRoutes.h"
@@ -35,6 +39,8 @@ ServiceCore::~ServiceCore()
     m_hub.reset();
     m_router.reset();
     m_objects.reset();
+    m_conversations.reset();
+    m_organizationRecords.reset();
     m_organizations.reset();
     m_outbox.reset();
     m_signInThrottle.reset();
@@ -83,6 +89,8 @@ bool ServiceCore::start()
         m_outbox = std::make_unique<MailOutbox>(
             dataDir.absoluteFilePath(QStringLiteral("outbox")), m_config.clock);
         m_organizations = std::make_unique<OrganizationAccess>(*m_db);
+        m_organizationRecords = std::make_unique<OrganizationRecords>(*m_db);
+        m_conversations = std::make_unique<Conversations>(*m_db);
         m_objects = std::make_unique<ObjectStore>(*m_db, dataDir.absoluteFilePath(QStringLiteral("objects")),
             storageSecret, m_config.clock, m_config.maxUploadBytes, m_config.uploadFormTtlMs,
             m_config.downloadUrlTtlMs);
@@ -95,6 +103,7 @@ bool ServiceCore::start()
     m_router->setAuthenticator(
         [this](const QByteArray &token, QString *error) { return m_auth->userForAccessToken(token, error); });
     m_hub = std::make_unique<WebSocketHub>(*m_auth, *m_organizations);
+    m_hub->setKeepAliveInterval(m_config.webSocketPingIntervalMs);
     installRoutes();
 
     m_server = std::make_unique<ApiServer>();
@@ -116,6 +125,9 @@ void ServiceCore::installRoutes()
             m_config.passwordCost});
     UserRoutes::install(*m_router);
     StorageRoutes::install(*m_router, *m_objects);
+    OrganizationRoutes::install(*m_router, {*m_db, *m_organizationRecords, *m_organizations, m_config.clock});
+    ChatRoutes::install(
+        *m_router, {*m_organizationRecords, *m_organizations, *m_conversations, *m_hub, m_config.clock});
 }
 
 quint16 ServiceCore::port() const

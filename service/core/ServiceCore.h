@@ -9,10 +9,12 @@ class AccountTokens;
 class ApiRouter;
 class ApiServer;
 class AuthGuard;
+class Conversations;
 class Database;
 class MailOutbox;
 class ObjectStore;
 class OrganizationAccess;
+class OrganizationRecords;
 class SignInThrottle;
 class TokenStore;
 class Users;
@@ -46,6 +48,8 @@ public:
     SignInThrottle &signInThrottle() { return *m_signInThrottle; }
     MailOutbox &outbox() { return *m_outbox; }
     OrganizationAccess &organizations() { return *m_organizations; }
+    OrganizationRecords &organizationRecords() { return *m_organizationRecords; }
+    Conversations &conversations() { return *m_conversations; }
     ObjectStore &objects() { return *m_objects; }
     WebSocketHub &hub() { return *m_hub; }
 
@@ -64,6 +68,8 @@ private:
     std::unique_ptr<SignInThrottle> m_signInThrottle;
     std::unique_ptr<MailOutbox> m_outbox;
     std::unique_ptr<OrganizationAccess> m_organizations;
+    std::unique_ptr<OrganizationRecords> m_organizationRecords;
+    std::unique_ptr<Conversations> m_conversations;
     std::unique_ptr<ObjectStore> m_objects;
     std::unique_ptr<ApiRouter> m_router;
     std::unique_ptr<WebSocketHub> m_hub;

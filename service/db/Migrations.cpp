@@ -81,6 +81,57 @@ const QList<Migration> &Migrations::all()
                 QStringLiteral("CREATE INDEX account_tokens_user ON account_tokens(user_id, purpose)"),
                 QStringLiteral("CREATE INDEX account_tokens_expiry ON account_tokens(expires_at)"),
             }},
+        {3, QStringLiteral("organization slugs and feature maps; conversations, participants, messages"),
+            {
+                QStringLiteral("ALTER TABLE organizations ADD COLUMN slug TEXT"),
+                // JSON object of feature key to boolean; NULL until the organization saves one: no
+                // map means the default table, while a missing key in a saved map means on.
+                QStringLiteral("ALTER TABLE organizations ADD COLUMN enabled_features TEXT"),
+                QStringLiteral(
+                    "CREATE UNIQUE INDEX organizations_slug ON organizations(slug) WHERE slug IS NOT NULL"),
+                // updated_at: the last activity (creation, then every new message).
+                QStringLiteral(
+                    "CREATE TABLE conversations ("
+                    " id TEXT PRIMARY KEY,"
+                    " organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,"
+                    " type TEXT NOT NULL,"
+                    " title TEXT,"
+                    " created_by TEXT REFERENCES users(id) ON DELETE SET NULL,"
+                    " created_at INTEGER NOT NULL,"
+                    " updated_at INTEGER NOT NULL)"),
+                QStringLiteral(
+                    "CREATE INDEX conversations_organization ON conversations(organization_id, updated_at)"),
+                // last_read_seq: the newest message the participant has read (0: none); what is
+                // newer and from someone else counts as unread.
+                QStringLiteral(
+                    "CREATE TABLE conversation_participants ("
+                    " id TEXT PRIMARY KEY,"
+                    " conversation_id TEXT NOT NULL REFERENCES conversations(id) ON DELETE CASCADE,"
+                    " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                    " role TEXT NOT NULL DEFAULT 'member',"
+                    " last_read_seq INTEGER NOT NULL DEFAULT 0,"
+                    " joined_at INTEGER NOT NULL,"
+                    " UNIQUE (conversation_id, user_id))"),
+                QStringLiteral(
+                    "CREATE INDEX conversation_participants_user ON conversation_participants(user_id)"),
+                // seq orders messages for good (timestamps can tie) and backs read markers and
+                // history cursors; AUTOINCREMENT so a deleted row's number is never reused.
+                QStringLiteral(
+                    "CREATE TABLE messages ("
+                    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                    " id TEXT NOT NULL UNIQUE,"
+                    " conversation_id TEXT NOT NULL REFERENCES conversations(id) ON DELETE CASCADE,"
+                    " sender_id TEXT REFERENCES users(id) ON DELETE SET NULL,"
+                    " type TEXT NOT NULL DEFAULT 'text',"
+                    " content TEXT,"
+                    " reply_to_id TEXT REFERENCES messages(id) ON DELETE SET NULL,"
+                    " is_edited INTEGER NOT NULL DEFAULT 0,"
+                    " is_deleted INTEGER NOT NULL DEFAULT 0,"
+                    " is_pinned INTEGER NOT NULL DEFAULT 0,"
+                    " created_at INTEGER NOT NULL,"
+                    " updated_at INTEGER NOT NULL)"),
+                QStringLiteral("CREATE INDEX messages_conversation ON messages(conversation_id, seq)"),
+            }},
     };
     return steps;
 }

@@ -1,6 +1,7 @@
 #include "DemoSeed.h"
 
 #include "AccountsSeed.h"
+#include "ChatSeed.h"
 #include "OrganizationsSeed.h"
 #include "SeedContext.h"
 #include "db/Database.h"
@@ -22,6 +23,7 @@ bool DemoSeed::load(Database &db, qint64 now, const QString &password, PasswordH
         SeedContext context(db, now, passwordHash);
         AccountsSeed::run(context);
         OrganizationsSeed::run(context);
+        ChatSeed::run(context);
     });
     return true;
 }

@@ -2,7 +2,9 @@
 
 class SeedContext;
 
-// Two demo organizations: a church where every role is present, and a seminary.
+// Three demo organizations: a church where every role is present (seminary switched off), a
+// seminary that never saved a feature map, and a youth ministry with several modules off. Most
+// accounts belong to more than one, with different roles.
 class OrganizationsSeed
 {
 public:

@@ -22,6 +22,7 @@ WebSocketHub::WebSocketHub(AuthGuard &auth, OrganizationAccess &organizations, Q
     , m_auth(auth)
     , m_organizations(organizations)
 {
+    connect(&m_keepAliveTimer, &QTimer::timeout, this, &WebSocketHub::keepAlive);
 }
 
 WebSocketHub::~WebSocketHub()
@@ -60,6 +61,7 @@ void WebSocketHub::accept(std::unique_ptr<QWebSocket> owned)
     connect(socket, &QWebSocket::textMessageReceived, this,
         [this, socket](const QString &text) { handleFrame(socket, text); });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { drop(socket); });
+    connect(socket, &QWebSocket::pong, this, [this, socket] { m_awaitingPong.remove(socket); });
     emit clientConnected(user->id);
 }
 
@@ -80,22 +82,55 @@ int WebSocketHub::sendToUser(const QString &userId, const QString &event, const 
     return sent;
 }
 
-int WebSocketHub::sendToOrganization(
-    const QString &organizationId, const QString &event, const QJsonValue &data, const QString &exceptUserId)
+int WebSocketHub::sendToUsers(
+    const QStringList &userIds, const QString &event, const QJsonValue &data, const QString &exceptUserId)
 {
     int sent = 0;
-    const QStringList members = m_organizations.memberIds(organizationId);
-    for (const QString &userId : members) {
-        if (userId != exceptUserId && m_socketsByUser.contains(userId))
+    const QSet<QString> recipients(userIds.cbegin(), userIds.cend());
+    for (const QString &userId : recipients) {
+        if (userId != exceptUserId)
             sent += sendToUser(userId, event, data);
     }
     return sent;
+}
+
+int WebSocketHub::sendToOrganization(
+    const QString &organizationId, const QString &event, const QJsonValue &data, const QString &exceptUserId)
+{
+    return sendToUsers(m_organizations.memberIds(organizationId), event, data, exceptUserId);
+}
+
+void WebSocketHub::setKeepAliveInterval(int ms)
+{
+    if (ms > 0)
+        m_keepAliveTimer.start(ms);
+    else
+        m_keepAliveTimer.stop();
+}
+
+void WebSocketHub::keepAlive()
+{
+    const auto sockets = m_clients.keys();
+    for (QWebSocket *socket : sockets) {
+        if (m_awaitingPong.contains(socket)) {
+            // No closing handshake: the peer has stopped answering.
+            socket->abort();
+            drop(socket);
+            continue;
+        }
+        m_awaitingPong.insert(socket);
+        socket->ping();
+    }
 }
 
 void WebSocketHub::handleFrame(QWebSocket *socket, const QString &text)
 {
     // Malformed frames and unknown events are dropped without effect.
     const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (object.value(QStringLiteral("event")).toString() == u"ping" && m_clients.contains(socket)) {
+        socket->sendTextMessage(frame(QStringLiteral("pong"), QJsonValue::Null));
+        return;
+    }
     const auto handler = m_handlers.constFind(object.value(QStringLiteral("event")).toString());
     if (handler == m_handlers.cend() || !m_clients.contains(socket))
         return;
@@ -110,6 +145,7 @@ void WebSocketHub::drop(QWebSocket *socket)
     const QString userId = it->id;
     m_socketsByUser.remove(userId, socket);
     m_clients.remove(socket);
+    m_awaitingPong.remove(socket);
     socket->deleteLater();
     emit clientDisconnected(userId);
 }

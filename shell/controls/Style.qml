@@ -1,12 +1,13 @@
 pragma Singleton
 import QtQuick
+import Marevo.Controls
 
 // Design tokens: every colour, size and radius the views use. `dark` follows the appearance
 // setting; every token below switches with it.
 QtObject {
-    property bool dark: false
+    property bool dark: AppearanceContext.isDark
     // Root text size in pixels (the appearance setting's font size).
-    property real rootSize: 16
+    property real rootSize: AppearanceContext.rootSize
 
     // Warm grey ramp
     readonly property color stone50: "#fafaf9"

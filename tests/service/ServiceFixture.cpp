@@ -41,6 +41,8 @@ bool ServiceFixture::start(QString *error)
     config.seedDemo = true;
     config.maxUploadBytes = m_maxUploadBytes;
     config.clock = [this] { return m_now; };
+    // Keep-alive rounds run only when a test calls them, never on a timer mid-test.
+    config.webSocketPingIntervalMs = 0;
     // Every sign-in checks a password: at the interactive cost the tests would spend their time there.
     config.passwordCost = PasswordHasher::Cost::Minimal;
     m_core = std::make_unique<ServiceCore>(config);

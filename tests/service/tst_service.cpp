@@ -635,7 +635,7 @@ void TestService::restartKeepsDataAndSkipsSeed()
     ServiceCore second(config);
     QVERIFY2(second.start(), qPrintable(second.errorString()));
     QCOMPARE(countRows(second.database(), QStringLiteral("users")), 6);
-    QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 2);
+    QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 3);
     QCOMPARE(countRows(second.database(), QStringLiteral("schema_migrations")), Migrations::all().size());
     QVERIFY(second.tokens().sessionForRefreshToken(refreshToken).has_value());
 }

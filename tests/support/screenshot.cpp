@@ -2,6 +2,7 @@
 // waits until the page settles, and writes the main window to a PNG. For looking at screens
 // in light and dark without a display.
 #include "AppStartup.h"
+#include "AppearanceContext.h"
 #include "AuthContext.h"
 #include "HostAssets.h"
 #include "WindowHost.h"
@@ -11,8 +12,6 @@
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
-#include <QQmlContext>
-#include <QQmlExpression>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QTimer>
@@ -45,6 +44,9 @@ int main(int argc, char *argv[])
             size = QSize(parts[0].toInt(), parts[1].toInt());
     }
 
+    // The dark theme goes through the appearance setting, as a user would choose it.
+    if (dark)
+        AppearanceContext::instance()->setTheme(QStringLiteral("dark"));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     error = marevo::shell::startApplication(engine, args.at(2));
@@ -54,11 +56,6 @@ int main(int argc, char *argv[])
     }
     QQuickWindow *window = WindowHost::instance()->window(QStringLiteral("main"));
     window->resize(size);
-    if (dark) {
-        // Evaluated in the window's own context, which imports the Style singleton.
-        QQmlExpression expression(qmlContext(window), window, QStringLiteral("Style.dark = true"));
-        expression.evaluate();
-    }
     const int settle = qEnvironmentVariableIntValue("SHOT_SETTLE_MS") > 0 ? qEnvironmentVariableIntValue("SHOT_SETTLE_MS") : 1500;
     QTimer::singleShot(settle, &app, [&] {
         const QImage image = window->grabWindow();

@@ -1,0 +1,114 @@
+#include "OrganizationContext.h"
+
+#include "ApiClient.h"
+#include "AuthContext.h"
+#include "LocalStore.h"
+#include "Organizations.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlEngine>
+
+namespace {
+const QString kRememberedKey = QStringLiteral("marevo_current_org_id");
+}
+
+OrganizationContext::OrganizationContext(QObject *parent)
+    : QObject(parent)
+{
+    connect(AuthContext::instance(), &AuthContext::userChanged, this, &OrganizationContext::onSessionChanged);
+    onSessionChanged();
+}
+
+OrganizationContext *OrganizationContext::instance()
+{
+    static OrganizationContext *context = new OrganizationContext;
+    return context;
+}
+
+OrganizationContext *OrganizationContext::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void OrganizationContext::onSessionChanged()
+{
+    const bool signedIn = AuthContext::instance()->isAuthenticated();
+    if (signedIn == m_wasAuthenticated)
+        return;
+    m_wasAuthenticated = signedIn;
+    if (signedIn) {
+        load();
+        return;
+    }
+    // Signed out: forget the list, keep the remembered id for the next sign-in.
+    m_organizations.clear();
+    emit organizationsChanged();
+    setCurrent({});
+}
+
+void OrganizationContext::setCurrent(const QVariantMap &organization)
+{
+    if (organization == m_current)
+        return;
+    m_current = organization;
+    emit currentOrgChanged();
+}
+
+void OrganizationContext::setLoading(bool loading)
+{
+    if (loading != m_loading) {
+        m_loading = loading;
+        emit loadingChanged();
+    }
+}
+
+void OrganizationContext::setCurrentOrg(const QVariantMap &organization)
+{
+    setCurrent(organization);
+    const QString id = organization.value(QStringLiteral("id")).toString();
+    if (!id.isEmpty())
+        LocalStore::instance()->setValue(kRememberedKey, id);
+}
+
+bool OrganizationContext::isFeatureEnabled(const QString &key) const
+{
+    return marevo::shell::isFeatureEnabled(m_current, key);
+}
+
+QCoro::Task<> OrganizationContext::load()
+{
+    ++m_pending;
+    setLoading(true);
+    QVariantList list;
+    bool ok = true;
+    try {
+        const QString path = QStringLiteral("/api/organizations");
+        const QJsonValue answer = co_await ApiClient::instance()->get(path);
+        list = answer.toObject().value(u"data").toArray().toVariantList();
+    } catch (...) {
+        ok = false;
+    }
+    // Loads are not serialised: the answer that arrives last wins.
+    if (!AuthContext::instance()->isAuthenticated()) {
+        if (--m_pending == 0)
+            setLoading(false);
+        co_return;
+    }
+    m_organizations = list;
+    emit organizationsChanged();
+    if (ok) {
+        LocalStore *store = LocalStore::instance();
+        const QVariantMap chosen = marevo::shell::chooseCurrent(list, store->value(kRememberedKey));
+        setCurrent(chosen);
+        if (chosen.isEmpty())
+            store->remove(kRememberedKey);
+        else
+            store->setValue(kRememberedKey, chosen.value(QStringLiteral("id")).toString());
+    } else {
+        setCurrent({});
+    }
+    if (--m_pending == 0)
+        setLoading(false);
+}

@@ -1,0 +1,330 @@
+#include "ApiClient.h"
+#include "AppearanceContext.h"
+#include "Await.h"
+#include "AuthContext.h"
+#include "ChatStatusContext.h"
+#include "FakeService.h"
+#include "FeatureGate.h"
+#include "LocalStore.h"
+#include "OrganizationContext.h"
+#include "Organizations.h"
+#include "Query.h"
+#include "QueryCache.h"
+#include "SessionTokens.h"
+#include "SidebarContext.h"
+#include "WebSocketContext.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <QtTest>
+
+using namespace marevo::shell;
+
+namespace {
+const QByteArray kSignIn
+    = R"({"data":{"accessToken":"a-1","refreshToken":"r-1","user":{"id":"u1","firstName":"Ana","lastName":"Ruiz","email":"ana@iglesia.mx"}}})";
+}
+
+// The shared state every screen reads: appearance, organizations and features, sidebar, the
+// query cache, the realtime channel and the unread badge.
+class TestState : public QObject
+{
+    Q_OBJECT
+
+    FakeService *m_service = nullptr;
+
+    void signIn()
+    {
+        m_service->on("POST", "/api/auth/login", {FakeService::json(200, kSignIn)});
+        marevo::test::await(AuthContext::instance()->signIn("ana@iglesia.mx", "x"));
+    }
+
+private slots:
+    void init()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_service = new FakeService(this);
+        m_service->on("POST", "/api/auth/logout", {FakeService::json(204, {})});
+        ApiClient::instance()->configure(m_service->baseUrl(), "k");
+        QueryCache::instance()->clear();
+        QueryCache::instance()->setRetryDelay(10);
+        // No live channel in these tests unless one asks for it.
+        WebSocketContext::instance()->setScheduler([](int, std::function<void()>) {});
+    }
+    void cleanup()
+    {
+        WebSocketContext::instance()->disconnectNow();
+        try {
+            marevo::test::await(AuthContext::instance()->signOut());
+        } catch (...) {
+        }
+        delete m_service;
+        m_service = nullptr;
+    }
+
+    void appearance_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("fontSize");
+        QTest::addColumn<int>("rootSize");
+        QTest::newRow("only theme dark") << R"({"theme":"dark"})" << "dark" << "normal" << 16;
+        QTest::newRow("only large") << R"({"fontSize":"large"})" << "light" << "large" << 18;
+        QTest::newRow("small") << R"({"theme":"light","fontSize":"small"})" << "light" << "small" << 14;
+        QTest::newRow("unreadable") << "{theme" << "light" << "normal" << 16;
+        QTest::newRow("absent") << "" << "light" << "normal" << 16;
+        QTest::newRow("unknown values") << R"({"theme":"sepia","fontSize":9})" << "light" << "normal" << 16;
+    }
+    void appearance()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, theme);
+        QFETCH(QString, fontSize);
+        QFETCH(int, rootSize);
+        LocalStore::instance()->setValue("marevo-appearance", stored);
+        AppearanceContext *a = AppearanceContext::instance();
+        a->load();
+        QCOMPARE(a->theme(), theme);
+        QCOMPARE(a->fontSize(), fontSize);
+        QCOMPARE(a->rootSize(), rootSize);
+        // Saved whole at once, and each setter keeps the other field.
+        a->setFontSize("large");
+        QCOMPARE(QJsonDocument::fromJson(LocalStore::instance()->value("marevo-appearance").toUtf8()).object(),
+                 (QJsonObject{{"theme", theme}, {"fontSize", "large"}}));
+    }
+
+    void features_data()
+    {
+        QTest::addColumn<QVariantMap>("organization");
+        QTest::addColumn<QStringList>("on");
+        QTest::addColumn<QStringList>("off");
+        QTest::newRow("only seminary off")
+            << QVariantMap{{"id", "o1"}, {"enabledFeatures", QVariantMap{{"seminary", false}}}}
+            << QStringList{"worship", "people", "documents", "chat", "pastoral"} << QStringList{"seminary"};
+        QTest::newRow("no map: defaults")
+            << QVariantMap{{"id", "o2"}} << QStringList{"chat", "seminary", "worship", "aiAssistant", "bible"}
+            << QStringList{"people", "documents", "pastoral", "worshipMedia"};
+        QTest::newRow("null map: defaults") << QVariantMap{{"id", "o3"}, {"enabledFeatures", QVariant()}}
+                                            << QStringList{"chat"} << QStringList{"people"};
+        QTest::newRow("no organization") << QVariantMap{} << QStringList{} << QStringList{"chat", "bible"};
+    }
+    void features()
+    {
+        QFETCH(QVariantMap, organization);
+        QFETCH(QStringList, on);
+        QFETCH(QStringList, off);
+        for (const QString &key : on)
+            QVERIFY2(isFeatureEnabled(organization, key), qPrintable(key));
+        for (const QString &key : off)
+            QVERIFY2(!isFeatureEnabled(organization, key), qPrintable(key));
+    }
+
+    void currentOrganization_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("remembered second") << "o2" << "o2";
+        QTest::newRow("stale id") << "gone" << "o1";
+        QTest::newRow("nothing remembered") << "" << "o1";
+    }
+    void currentOrganization()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, current);
+        LocalStore::instance()->setValue("marevo_current_org_id", remembered);
+        m_service->on("GET", "/api/organizations",
+                      {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"},{"id":"o2","name":"B"},{"id":"o3","name":"C"}]})")});
+        OrganizationContext *orgs = OrganizationContext::instance();
+        signIn();
+        QTRY_COMPARE(orgs->organizations().size(), 3);
+        QTRY_VERIFY(!orgs->isLoading());
+        QCOMPARE(orgs->currentOrgId(), current);
+        QCOMPARE(LocalStore::instance()->value("marevo_current_org_id"), current);
+
+        // Signing out empties the list but remembers the organization.
+        marevo::test::await(AuthContext::instance()->signOut());
+        QCOMPARE(orgs->organizations().size(), 0);
+        QCOMPARE(orgs->currentOrgId(), QString());
+        QCOMPARE(LocalStore::instance()->value("marevo_current_org_id"), current);
+    }
+
+    void emptyListForgetsRemembered()
+    {
+        LocalStore::instance()->setValue("marevo_current_org_id", "o9");
+        m_service->on("GET", "/api/organizations", {FakeService::json(200, R"({"data":[]})")});
+        signIn();
+        QTRY_VERIFY(!OrganizationContext::instance()->isLoading());
+        QVERIFY(!LocalStore::instance()->contains("marevo_current_org_id"));
+    }
+
+    void featureGateRedirectsOnceKnown()
+    {
+        m_service->on("GET", "/api/organizations", {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"}]})")});
+        FeatureGate people;
+        people.setFeature("people");
+        FeatureGate chat;
+        chat.setFeature("chat");
+        QSignalSpy denied(&people, &FeatureGate::denied);
+        QCoreApplication::processEvents();
+        QVERIFY(!people.allowed() && !chat.allowed());
+        QCOMPARE(denied.size(), 0); // nothing while no organization is known
+        signIn();
+        QTRY_VERIFY(chat.allowed());
+        QVERIFY(!people.allowed());
+        QVERIFY(denied.size() >= 1);
+    }
+
+    void sidebar()
+    {
+        LocalStore::instance()->setValue("marevo-sidebar", "garbage");
+        SidebarContext *s = SidebarContext::instance();
+        s->load();
+        QVERIFY(!s->isCollapsed());
+        s->toggleCollapse();
+        QCOMPARE(LocalStore::instance()->value("marevo-sidebar"), QStringLiteral("collapsed"));
+        s->toggleCollapse();
+        QCOMPARE(LocalStore::instance()->value("marevo-sidebar"), QStringLiteral("expanded"));
+    }
+
+    void queryCacheSharesAndKeepsFresh()
+    {
+        m_service->on("GET", "/api/courses", {FakeService::json(200, R"({"data":[1]})", 30)});
+        Query a, b;
+        a.setKey({"courses", "o1"});
+        a.setPath("/api/courses");
+        b.setKey({"courses", "o1"});
+        b.setPath("/api/courses");
+        QVERIFY(a.isLoading() && b.isLoading());
+        QTRY_VERIFY(!a.isLoading());
+        QCOMPARE(b.json().toObject().value("data").toArray().size(), 1);
+        QCOMPARE(m_service->requests().size(), 1); // one request for both readers
+        Query c;
+        c.setKey({"courses", "o1"});
+        c.setPath("/api/courses");
+        QCoreApplication::processEvents();
+        QCOMPARE(m_service->requests().size(), 1); // fresh: served from the cache
+        QVERIFY(!c.isLoading());
+    }
+
+    void queryRetriesOnceThenShowsError()
+    {
+        m_service->on("GET", "/api/flaky", {FakeService::json(500, R"({"error":"Falla"})"), FakeService::json(200, R"({"data":2})")});
+        Query q;
+        q.setKey({"flaky"});
+        q.setPath("/api/flaky");
+        QTRY_VERIFY(!q.isFetching());
+        QCOMPARE(q.error(), QString());
+        QCOMPARE(q.json().toObject().value("data").toInt(), 2);
+
+        m_service->on("GET", "/api/broken", {FakeService::json(503, R"({"error":"Caído"})")});
+        Query r;
+        r.setKey({"broken"});
+        r.setPath("/api/broken");
+        QTRY_COMPARE(r.error(), QStringLiteral("Caído"));
+        QCOMPARE(m_service->requestsTo("/api/broken").size(), 2);
+    }
+
+    void invalidationByPrefixRefetchesWhatIsShown()
+    {
+        int served = 0;
+        m_service->on("GET", "/api/songs", [&](const FakeService::Request &) {
+            return FakeService::json(200, QByteArray(R"({"data":)") + QByteArray::number(++served) + "}");
+        });
+        m_service->on("GET", "/api/other", {FakeService::json(200, R"({"data":0})")});
+        Query shown;
+        shown.setKey({"songs", "o1", "list"});
+        shown.setPath("/api/songs");
+        Query other;
+        other.setKey({"other", "o1"});
+        other.setPath("/api/other");
+        QTRY_COMPARE(shown.json().toObject().value("data").toInt(), 1);
+        QTRY_VERIFY(!other.isFetching());
+        QueryCache::instance()->invalidate({"songs", "o1"});
+        QTRY_COMPARE(shown.json().toObject().value("data").toInt(), 2);
+        QCOMPARE(m_service->requestsTo("/api/other").size(), 1);
+    }
+
+    void reconnectionSchedule()
+    {
+        const QList<int> expected{1000, 2000, 4000, 8000, 16000, 30000, 30000};
+        for (int n = 0; n < expected.size(); ++n)
+            QCOMPARE(WebSocketContext::reconnectDelay(n), expected.at(n));
+        QCOMPARE(WebSocketContext::channelUrl("https://api.marevo360.com", "t.k-1").toString(),
+                 QStringLiteral("wss://api.marevo360.com/api/ws?token=t.k-1"));
+        QCOMPARE(WebSocketContext::channelUrl("http://127.0.0.1:8787", "abc").toString(),
+                 QStringLiteral("ws://127.0.0.1:8787/api/ws?token=abc"));
+    }
+
+    void channelAgainstRealSocket()
+    {
+        QWebSocketServer server("prueba", QWebSocketServer::NonSecureMode);
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        ApiClient::instance()->configure(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()), "k");
+        QList<int> delays;
+        QList<std::function<void()>> pending;
+        WebSocketContext *ws = WebSocketContext::instance();
+        ws->setScheduler([&](int ms, std::function<void()> action) {
+            delays << ms;
+            pending << action;
+        });
+        SessionTokens::instance()->holdAccessToken("tok-1");
+
+        QStringList seen;
+        const int first = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "a:" + d.toString(); });
+        const int second = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "b:" + d.toString(); });
+        ws->send("typing", QJsonObject{{"conversationId", "c1"}}); // closed: dropped, no error
+
+        ws->connectNow();
+        QTRY_VERIFY(server.hasPendingConnections());
+        QWebSocket *peer = server.nextPendingConnection();
+        QCOMPARE(peer->requestUrl().query(), QStringLiteral("token=tok-1"));
+        QTRY_VERIFY(ws->isConnected());
+        peer->sendTextMessage("not json");
+        peer->sendTextMessage(R"({"event":"message:new","data":"x"})");
+        QTRY_COMPARE(seen, QStringList({"a:x", "b:x"}));
+        ws->unsubscribe("message:new", first);
+        ws->unsubscribe("message:new", second);
+        QVERIFY(!ws->hasSubscribers("message:new"));
+
+        // Drops wait 1 s, then 2 s...; a successful open starts again at 1 s.
+        peer->close();
+        QTRY_VERIFY(!ws->isConnected());
+        QCOMPARE(delays, QList<int>({1000}));
+        const quint16 port = server.serverPort();
+        server.close(); // the next attempt fails
+        pending.takeFirst()();
+        QTRY_COMPARE(delays.size(), 2);
+        QCOMPARE(delays.last(), 2000);
+        QWebSocketServer again("prueba", QWebSocketServer::NonSecureMode);
+        QVERIFY(again.listen(QHostAddress::LocalHost, port));
+        pending.takeFirst()();
+        QTRY_VERIFY(ws->isConnected());
+        QTRY_VERIFY(again.hasPendingConnections());
+        again.nextPendingConnection()->close();
+        QTRY_COMPARE(delays.size(), 3);
+        QCOMPARE(delays.last(), 1000);
+        SessionTokens::instance()->holdAccessToken({});
+    }
+
+    void unreadFollowsNewMessages()
+    {
+        m_service->on("GET", "/api/organizations", {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"}]})")});
+        const int total = 3;
+        m_service->on("GET", "/api/organizations/o1/conversations", [total](const FakeService::Request &) {
+            return FakeService::json(200, QStringLiteral(R"({"data":[{"id":"c1","unreadCount":%1},{"id":"c2","unreadCount":2}]})")
+                                              .arg(total)
+                                              .toUtf8());
+        });
+        ChatStatusContext *chat = ChatStatusContext::instance();
+        signIn();
+        QTRY_COMPARE(chat->totalUnread(), 5);
+        m_service->on("GET", "/api/organizations/o1/conversations", {FakeService::json(500, "{}")});
+        marevo::test::await(chat->refresh());
+        QCOMPARE(chat->totalUnread(), 5); // a failure keeps the badge
+    }
+};
+
+QTEST_MAIN(TestState)
+#include "tst_state.moc"
