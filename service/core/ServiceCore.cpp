@@ -3,6 +3,8 @@
 #include "ApiRouter.h"
 #include "ApiServer.h"
 #include "Crypto.h"
+#include "admin/AdminRoutes.h"
+#include "admin/StaffProfiles.h"
 #include "auth/AccountTokens.h"
 #include "auth/AuthGuard.h"
 #include "auth/AuthRoutes.h"
@@ -39,6 +41,7 @@ ServiceCore::~ServiceCore()
     m_hub.reset();
     m_router.reset();
     m_objects.reset();
+    m_staff.reset();
     m_conversations.reset();
     m_organizationRecords.reset();
     m_organizations.reset();
@@ -91,6 +94,7 @@ bool ServiceCore::start()
         m_organizations = std::make_unique<OrganizationAccess>(*m_db);
         m_organizationRecords = std::make_unique<OrganizationRecords>(*m_db);
         m_conversations = std::make_unique<Conversations>(*m_db);
+        m_staff = std::make_unique<StaffProfiles>(*m_db);
         m_objects = std::make_unique<ObjectStore>(*m_db, dataDir.absoluteFilePath(QStringLiteral("objects")),
             storageSecret, m_config.clock, m_config.maxUploadBytes, m_config.uploadFormTtlMs,
             m_config.downloadUrlTtlMs);
@@ -124,6 +128,7 @@ void ServiceCore::installRoutes()
         {*m_db, *m_tokens, *m_users, *m_accountTokens, *m_signInThrottle, *m_outbox, m_config.clock,
             m_config.passwordCost});
     UserRoutes::install(*m_router);
+    AdminRoutes::install(*m_router, *m_staff);
     StorageRoutes::install(*m_router, *m_objects);
     OrganizationRoutes::install(*m_router, {*m_db, *m_organizationRecords, *m_organizations, m_config.clock});
     ChatRoutes::install(

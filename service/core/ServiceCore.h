@@ -16,6 +16,7 @@ class ObjectStore;
 class OrganizationAccess;
 class OrganizationRecords;
 class SignInThrottle;
+class StaffProfiles;
 class TokenStore;
 class Users;
 class WebSocketHub;
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<OrganizationAccess> m_organizations;
     std::unique_ptr<OrganizationRecords> m_organizationRecords;
     std::unique_ptr<Conversations> m_conversations;
+    std::unique_ptr<StaffProfiles> m_staff;
     std::unique_ptr<ObjectStore> m_objects;
     std::unique_ptr<ApiRouter> m_router;
     std::unique_ptr<WebSocketHub> m_hub;

@@ -132,6 +132,13 @@ const QList<Migration> &Migrations::all()
                     " updated_at INTEGER NOT NULL)"),
                 QStringLiteral("CREATE INDEX messages_conversation ON messages(conversation_id, seq)"),
             }},
+        {4, QStringLiteral("console areas of staff members"),
+            {
+                QStringLiteral("CREATE TABLE staff_member_areas ("
+                               " user_id TEXT NOT NULL REFERENCES staff_members(user_id) ON DELETE CASCADE,"
+                               " area TEXT NOT NULL,"
+                               " PRIMARY KEY (user_id, area))"),
+            }},
     };
     return steps;
 }

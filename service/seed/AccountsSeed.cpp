@@ -8,17 +8,20 @@ const QList<AccountsSeed::Account> &AccountsSeed::accounts()
 {
     static const QList<Account> list {
         {QStringLiteral("admin"), QStringLiteral("admin@marevo.test"), QStringLiteral("Laura"),
-            QStringLiteral("Méndez"), QStringLiteral("user"), {}},
+            QStringLiteral("Méndez"), QStringLiteral("user"), {}, {}},
         {QStringLiteral("manager"), QStringLiteral("manager@marevo.test"), QStringLiteral("Carlos"),
-            QStringLiteral("Ramírez"), QStringLiteral("user"), {}},
+            QStringLiteral("Ramírez"), QStringLiteral("user"), {}, {}},
         {QStringLiteral("contributor"), QStringLiteral("contributor@marevo.test"), QStringLiteral("Sofía"),
-            QStringLiteral("Herrera"), QStringLiteral("user"), {}},
+            QStringLiteral("Herrera"), QStringLiteral("user"), {}, {}},
         {QStringLiteral("member"), QStringLiteral("member@marevo.test"), QStringLiteral("Miguel"),
-            QStringLiteral("Torres"), QStringLiteral("user"), {}},
+            QStringLiteral("Torres"), QStringLiteral("user"), {}, {}},
         {QStringLiteral("viewer"), QStringLiteral("viewer@marevo.test"), QStringLiteral("Elena"),
-            QStringLiteral("Castillo"), QStringLiteral("user"), {}},
+            QStringLiteral("Castillo"), QStringLiteral("user"), {}, {}},
         {QStringLiteral("staff"), QStringLiteral("staff@marevo.test"), QStringLiteral("Daniel"),
-            QStringLiteral("Ortega"), QStringLiteral("superadmin"), QStringLiteral("superadmin")},
+            QStringLiteral("Ortega"), QStringLiteral("superadmin"), QStringLiteral("superadmin"), {}},
+        {QStringLiteral("soporte"), QStringLiteral("soporte@marevo.test"), QStringLiteral("Lucía"),
+            QStringLiteral("Vargas"), QStringLiteral("user"), QStringLiteral("support_agent"),
+            {QStringLiteral("content"), QStringLiteral("support")}},
     };
     return list;
 }
@@ -42,6 +45,10 @@ void AccountsSeed::run(SeedContext &context)
             context.db().exec(
                 QStringLiteral("INSERT INTO staff_members (user_id, role, created_at) VALUES (?, ?, ?)"),
                 {user.id, account.staffRole, user.createdAt});
+            for (const QString &area : account.staffAreas)
+                context.db().exec(
+                    QStringLiteral("INSERT INTO staff_member_areas (user_id, area) VALUES (?, ?)"),
+                    {user.id, area});
         }
     }
 }

@@ -2,10 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class SeedContext;
 
-// Demo accounts: one per organization role and a platform staff member.
+// Demo accounts: one per organization role, the platform's super administrator and a staff
+// member with some of the console's areas.
 class AccountsSeed
 {
 public:
@@ -18,6 +20,8 @@ public:
         QString accountRole;
         // Staff role on the platform console; empty for everyone else.
         QString staffRole;
+        // Console areas of a staff member (the super administrator has them all).
+        QStringList staffAreas;
     };
 
     static const QList<Account> &accounts();

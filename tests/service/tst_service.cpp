@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/Migrations.h"
 #include "organizations/OrganizationAccess.h"
+#include "seed/AccountsSeed.h"
 #include "seed/SeedContext.h"
 #include "ws/WebSocketHub.h"
 
@@ -634,7 +635,7 @@ void TestService::restartKeepsDataAndSkipsSeed()
     }
     ServiceCore second(config);
     QVERIFY2(second.start(), qPrintable(second.errorString()));
-    QCOMPARE(countRows(second.database(), QStringLiteral("users")), 6);
+    QCOMPARE(countRows(second.database(), QStringLiteral("users")), AccountsSeed::accounts().size());
     QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 3);
     QCOMPARE(countRows(second.database(), QStringLiteral("schema_migrations")), Migrations::all().size());
     QVERIFY(second.tokens().sessionForRefreshToken(refreshToken).has_value());
