@@ -4,7 +4,10 @@ import Marevo.Controls
 import Marevo.Client
 import Marevo.Shell
 
-// Every window of the application: its label and start path decide what it draws.
+// Every window of the application: its label and start path decide what it draws. The window
+// applies each route's guards before its page: a bad query shows a routing error, the sign-in
+// guard waits for the session and sends signed-out users to "/login", and a module gate shows
+// nothing until the organization is known and goes to "/dashboard" when the module is off.
 Window {
     id: window
     required property string label
@@ -18,15 +21,35 @@ Window {
         id: router
         objectName: "router"
     }
+    FeatureGate {
+        id: gate
+        feature: router.feature
+        onDenied: router.replace("/dashboard")
+    }
+
+    readonly property bool started: router.href !== ""
+    readonly property bool waitingForSession: router.requiresSignIn && AuthContext.isLoading
+    readonly property bool signedOutHere: router.requiresSignIn && !AuthContext.isLoading && !AuthContext.isAuthenticated
+    readonly property bool waitingForGate: router.feature !== "" && !gate.allowed
+    readonly property url shownPage: started && router.searchError === "" && !waitingForSession && !signedOutHere
+                                     && !waitingForGate ? router.page : ""
+
     // Routes look at the stored session, so the first navigation waits until it has been read.
     function start() {
-        if (AuthContext.storeReady && router.href === "")
+        if (AuthContext.storeReady && !started)
             router.navigate(window.startPath)
     }
     Component.onCompleted: start()
     Connections {
         target: AuthContext
         function onStoreReadyChanged() { window.start() }
+    }
+    onSignedOutHereChanged: if (signedOutHere) router.replace("/login")
+    onShownPageChanged: {
+        if (shownPage.toString() === "")
+            pageLoader.source = ""
+        else
+            pageLoader.setSource(shownPage, { router: router })
     }
 
     Loader {
@@ -35,13 +58,27 @@ Window {
         anchors.fill: parent
         focus: true
     }
-    LoadingSpinner { visible: router.href === "" }
+    LoadingSpinner { visible: !window.started || window.waitingForSession }
 
-    Connections {
-        target: router
-        function onLocationChanged() {
-            if (pageLoader.source !== router.page)
-                pageLoader.setSource(router.page, { router: router })
+    Rectangle {
+        objectName: "routeError"
+        anchors.fill: parent
+        visible: router.searchError !== ""
+        color: Style.background
+        Column {
+            anchors.centerIn: parent
+            width: Math.min(480, parent.width - 64)
+            spacing: 16
+            Alert {
+                variant: "error"
+                title: "No se pudo abrir esta dirección"
+                text: router.searchError
+            }
+            Button {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Volver al inicio"
+                onClicked: router.navigate("/dashboard")
+            }
         }
     }
 }

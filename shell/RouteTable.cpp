@@ -3,6 +3,7 @@
 #include "RouteMatcher.h"
 
 #include <QQmlEngine>
+#include <cmath>
 
 RouteTable::RouteTable(QObject *parent)
     : QObject(parent)
@@ -23,7 +24,40 @@ RouteTable *RouteTable::create(QQmlEngine *, QJSEngine *)
 
 void RouteTable::add(const QString &pattern, const QUrl &page, RouteRedirect redirect)
 {
-    m_routes.append({pattern, page, std::move(redirect)});
+    RouteEntry entry;
+    entry.pattern = pattern;
+    entry.page = page;
+    entry.redirect = std::move(redirect);
+    m_routes.append(entry);
+}
+
+void RouteTable::add(const RouteEntry &entry)
+{
+    m_routes.append(entry);
+}
+
+QVariantMap validateSearch(const QList<SearchParam> &schema, const QVariantMap &search, QString *error)
+{
+    QVariantMap out = search;
+    for (const SearchParam &param : schema) {
+        if (!search.contains(param.name)) {
+            if (param.defaultValue.isValid())
+                out.insert(param.name, param.defaultValue);
+            continue;
+        }
+        if (param.type != SearchParam::Number)
+            continue;
+        // A number parameter takes any text that reads as a number, blank counting as 0.
+        const QString text = search.value(param.name).toString().trimmed();
+        bool ok = true;
+        const double value = text.isEmpty() ? 0.0 : text.toDouble(&ok);
+        if (!ok || !std::isfinite(value)) {
+            *error = QStringLiteral("El parámetro «%1» debe ser un número.").arg(param.name);
+            return {};
+        }
+        out.insert(param.name, value);
+    }
+    return out;
 }
 
 void RouteTable::clear()
@@ -38,13 +72,14 @@ QUrl RouteTable::notFoundPage()
 
 RouteMatch RouteTable::resolve(const QString &path) const
 {
-    RouteMatch best{QString(), notFoundPage(), {}, {}};
+    RouteMatch best{QString(), notFoundPage(), {}, {}, false, {}, {}};
     for (const RouteEntry &route : m_routes) {
         auto params = marevo::routing::matchPattern(route.pattern, path);
         if (!params)
             continue;
         if (best.pattern.isEmpty() || marevo::routing::moreSpecific(route.pattern, best.pattern))
-            best = {route.pattern, route.page, *params, route.redirect};
+            best = {route.pattern, route.page.isEmpty() ? notFoundPage() : route.page, *params, route.redirect,
+                    route.signedIn, route.feature, route.search};
     }
     return best;
 }

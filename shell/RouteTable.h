@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -13,11 +14,23 @@ class QJSEngine;
 // A redirect looks at the matched parameters and answers where to go instead, or nothing.
 using RouteRedirect = std::function<QString(const QVariantMap &params)>;
 
+// One query-string parameter a route accepts; a value of the wrong type is a routing error.
+struct SearchParam
+{
+    enum Type { Text, Number };
+    QString name;
+    Type type = Text;
+    QVariant defaultValue; // used when the parameter is absent; invalid = none
+};
+
 struct RouteEntry
 {
     QString pattern;
-    QUrl page;
+    QUrl page; // empty: the screen is not built yet, the not-found page shows
     RouteRedirect redirect;
+    bool signedIn = false;   // the screen is behind the sign-in guard
+    QString feature;         // the module that gates the screen, if any
+    QList<SearchParam> search;
 };
 
 struct RouteMatch
@@ -26,7 +39,13 @@ struct RouteMatch
     QUrl page;        // the not-found page when nothing matched
     QVariantMap params;
     RouteRedirect redirect;
+    bool signedIn = false;
+    QString feature;
+    QList<SearchParam> search;
 };
+
+// Checks and converts a query against a route's parameters: the converted values, or an error.
+QVariantMap validateSearch(const QList<SearchParam> &schema, const QVariantMap &search, QString *error);
 
 // Every screen's path pattern and page. A path that no pattern matches shows the not-found page.
 class RouteTable : public QObject
@@ -40,6 +59,7 @@ public:
     static RouteTable *create(QQmlEngine *, QJSEngine *);
 
     void add(const QString &pattern, const QUrl &page, RouteRedirect redirect = {});
+    void add(const RouteEntry &entry);
     void clear();
     const QList<RouteEntry> &routes() const { return m_routes; }
 

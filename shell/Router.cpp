@@ -1,12 +1,29 @@
 #include "Router.h"
 
 #include "ExternalLinks.h"
+#include "OrganizationContext.h"
 #include "RouteMatcher.h"
 #include "RouteTable.h"
 
 Router::Router(QObject *parent)
     : QObject(parent)
 {
+    connect(OrganizationContext::instance(), &OrganizationContext::organizationsChanged, this,
+            &Router::followOrganization);
+}
+
+void Router::followOrganization()
+{
+    const QString orgId = m_params.value(QStringLiteral("orgId")).toString();
+    OrganizationContext *orgs = OrganizationContext::instance();
+    if (orgId.isEmpty() || orgId == orgs->currentOrgId())
+        return;
+    for (const QVariant &org : orgs->organizations()) {
+        if (org.toMap().value(QStringLiteral("id")).toString() == orgId) {
+            orgs->setCurrentOrg(org.toMap());
+            return;
+        }
+    }
 }
 
 void Router::navigate(const QString &href)
@@ -59,8 +76,12 @@ void Router::show(const QString &target)
     }
     m_path = location.path;
     m_href = location.href();
-    m_search = location.search;
     m_params = match.params;
     m_page = match.page;
+    m_requiresSignIn = match.signedIn;
+    m_feature = match.feature;
+    m_searchError.clear();
+    m_search = validateSearch(match.search, location.search, &m_searchError);
+    followOrganization();
     emit locationChanged();
 }

@@ -17,6 +17,10 @@ class Router : public QObject
     Q_PROPERTY(QVariantMap search READ search NOTIFY locationChanged)
     Q_PROPERTY(QUrl page READ page NOTIFY locationChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY locationChanged)
+    // What stands before the screen: the sign-in guard, a module gate, a bad query.
+    Q_PROPERTY(bool requiresSignIn READ requiresSignIn NOTIFY locationChanged)
+    Q_PROPERTY(QString feature READ feature NOTIFY locationChanged)
+    Q_PROPERTY(QString searchError READ searchError NOTIFY locationChanged)
 
 public:
     explicit Router(QObject *parent = nullptr);
@@ -27,6 +31,9 @@ public:
     QVariantMap search() const { return m_search; }
     QUrl page() const { return m_page; }
     bool canGoBack() const { return m_history.size() > 1; }
+    bool requiresSignIn() const { return m_requiresSignIn; }
+    QString feature() const { return m_feature; }
+    QString searchError() const { return m_searchError; }
 
     Q_INVOKABLE void navigate(const QString &href);
     Q_INVOKABLE void replace(const QString &href);
@@ -41,6 +48,9 @@ signals:
 
 private:
     void show(const QString &target);
+    // A path naming one of the user's organizations makes it current, so the gate and the
+    // screen's data speak of the same organization.
+    void followOrganization();
 
     QStringList m_history;
     QString m_path;
@@ -48,4 +58,7 @@ private:
     QVariantMap m_params;
     QVariantMap m_search;
     QUrl m_page;
+    bool m_requiresSignIn = false;
+    QString m_feature;
+    QString m_searchError;
 };

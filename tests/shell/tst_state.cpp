@@ -1,4 +1,5 @@
 #include "ApiClient.h"
+#include "AppRoutes.h"
 #include "AppearanceContext.h"
 #include "Await.h"
 #include "AuthContext.h"
@@ -10,6 +11,7 @@
 #include "Organizations.h"
 #include "Query.h"
 #include "QueryCache.h"
+#include "Router.h"
 #include "SessionTokens.h"
 #include "SidebarContext.h"
 #include "WebSocketContext.h"
@@ -174,6 +176,25 @@ private slots:
         QTRY_VERIFY(chat.allowed());
         QVERIFY(!people.allowed());
         QVERIFY(denied.size() >= 1);
+    }
+
+    void routeOrganizationBecomesCurrent()
+    {
+        LocalStore::instance()->setValue("marevo_current_org_id", "o1");
+        m_service->on("GET", "/api/organizations",
+                      {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"},{"id":"o2","name":"B","enabledFeatures":{"people":true}}]})")});
+        // Opened before the list arrives: the route's organization wins once it is known.
+        marevo::shell::registerAppRoutes();
+        Router router;
+        router.navigate("/organizations/o2/people");
+        signIn();
+        OrganizationContext *orgs = OrganizationContext::instance();
+        QTRY_COMPARE(orgs->currentOrgId(), QStringLiteral("o2"));
+        QCOMPARE(LocalStore::instance()->value("marevo_current_org_id"), QStringLiteral("o2"));
+        router.navigate("/organizations/o1/chat");
+        QCOMPARE(orgs->currentOrgId(), QStringLiteral("o1"));
+        router.navigate("/organizations/ajena/chat"); // not one of the user's: nothing changes
+        QCOMPARE(orgs->currentOrgId(), QStringLiteral("o1"));
     }
 
     void sidebar()
