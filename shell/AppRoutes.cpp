@@ -150,6 +150,8 @@ void registerAppRoutes()
         entry.signedIn = row.guard == SignedIn;
         entry.feature = row.feature ? QString::fromLatin1(row.feature) : QString();
         entry.search = searchSchema(entry.pattern);
+        // The output windows draw only the projection.
+        entry.inLayout = !entry.pattern.startsWith(u"/worship/");
         table->add(entry);
     }
 }

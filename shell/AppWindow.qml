@@ -52,11 +52,16 @@ Window {
             pageLoader.setSource(shownPage, { router: router })
     }
 
-    Loader {
-        id: pageLoader
-        objectName: "pageLoader"
+    AppLayout {
         anchors.fill: parent
-        focus: true
+        router: router
+        framed: router.inLayout && AuthContext.isAuthenticated
+        Loader {
+            id: pageLoader
+            objectName: "pageLoader"
+            anchors.fill: parent
+            focus: true
+        }
     }
     LoadingSpinner { visible: !window.started || window.waitingForSession }
 

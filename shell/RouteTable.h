@@ -31,6 +31,7 @@ struct RouteEntry
     bool signedIn = false;   // the screen is behind the sign-in guard
     QString feature;         // the module that gates the screen, if any
     QList<SearchParam> search;
+    bool inLayout = false;   // drawn inside the application layout when signed in
 };
 
 struct RouteMatch
@@ -42,6 +43,7 @@ struct RouteMatch
     bool signedIn = false;
     QString feature;
     QList<SearchParam> search;
+    bool inLayout = false;
 };
 
 // Checks and converts a query against a route's parameters: the converted values, or an error.

@@ -80,6 +80,7 @@ void Router::show(const QString &target)
     m_page = match.page;
     m_requiresSignIn = match.signedIn;
     m_feature = match.feature;
+    m_inLayout = match.inLayout;
     m_searchError.clear();
     m_search = validateSearch(match.search, location.search, &m_searchError);
     followOrganization();

@@ -21,6 +21,7 @@ class Router : public QObject
     Q_PROPERTY(bool requiresSignIn READ requiresSignIn NOTIFY locationChanged)
     Q_PROPERTY(QString feature READ feature NOTIFY locationChanged)
     Q_PROPERTY(QString searchError READ searchError NOTIFY locationChanged)
+    Q_PROPERTY(bool inLayout READ inLayout NOTIFY locationChanged)
 
 public:
     explicit Router(QObject *parent = nullptr);
@@ -34,6 +35,7 @@ public:
     bool requiresSignIn() const { return m_requiresSignIn; }
     QString feature() const { return m_feature; }
     QString searchError() const { return m_searchError; }
+    bool inLayout() const { return m_inLayout; }
 
     Q_INVOKABLE void navigate(const QString &href);
     Q_INVOKABLE void replace(const QString &href);
@@ -61,4 +63,5 @@ private:
     bool m_requiresSignIn = false;
     QString m_feature;
     QString m_searchError;
+    bool m_inLayout = false;
 };

@@ -1,7 +1,8 @@
-// marevo_screenshot OUT.png PATH [dark] [WIDTHxHEIGHT]: starts the client offscreen at a path,
+// marevo_screenshot OUT.png PATH [dark] [WIDTHxHEIGHT] [as=EMAIL]: starts the client offscreen at a path,
 // waits until the page settles, and writes the main window to a PNG. For looking at screens
 // in light and dark without a display.
 #include "AppStartup.h"
+#include "HostSettings.h"
 #include "AppearanceContext.h"
 #include "AuthContext.h"
 #include "HostAssets.h"
@@ -14,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <cstdio>
 
@@ -25,7 +27,7 @@ Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: marevo_screenshot OUT.png PATH [dark] [WxH]\n");
+        std::fprintf(stderr, "usage: marevo_screenshot OUT.png PATH [dark] [WxH] [as=EMAIL]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,9 +49,23 @@ int main(int argc, char *argv[])
     // The dark theme goes through the appearance setting, as a user would choose it.
     if (dark)
         AppearanceContext::instance()->setTheme(QStringLiteral("dark"));
+    // The service and signing key come from the environment, as for the client itself.
+    const auto settings = marevo::HostSettings::assemble({QStringLiteral("marevo")},
+                                                         QProcessEnvironment::systemEnvironment(), &error);
+    if (settings)
+        marevo::HostSettings::setCurrent(*settings);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     error = marevo::shell::startApplication(engine, args.at(2));
+    // "as=EMAIL" signs in with the demo password first, to look at signed-in screens.
+    for (const QString &a : args) {
+        if (a.startsWith(u"as=")) {
+            const QString email = a.mid(3);
+            QTimer::singleShot(300, [email] {
+                AuthContext::instance()->signIn(email, qEnvironmentVariable("MAREVO_DEMO_PASSWORD", QStringLiteral("marevo-demo")));
+            });
+        }
+    }
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
