@@ -116,7 +116,9 @@ QCoro::Task<> LocalStore::loadSecrets()
         job->setAutoDelete(true);
         job->setInsecureFallback(false);
         job->setKey(key);
-        job->start();
+        // Started from the event loop: a job that fails at once would otherwise report before
+        // anyone listens, and the read would never finish.
+        QMetaObject::invokeMethod(job, &QKeychain::Job::start, Qt::QueuedConnection);
         co_await qCoro(job, &QKeychain::Job::finished);
         if (job->error() == QKeychain::NoError) {
             // A value set during the read is newer than the stored one.

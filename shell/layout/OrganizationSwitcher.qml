@@ -74,6 +74,7 @@ Item {
             model: OrganizationContext.organizations
             delegate: NavItem {
                 required property var modelData
+                objectName: "org:" + modelData.id
                 width: list.implicitWidth - 16
                 text: modelData.name
                 iconName: "domain"

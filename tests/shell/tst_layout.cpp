@@ -1,0 +1,163 @@
+// The navigation frame against a scripted service: entries and their active state, the badge,
+// collapse and flyouts, the organization switcher, the module gate and the impersonation banner.
+#include "ApiClient.h"
+#include "AppStartup.h"
+#include "Await.h"
+#include "AuthContext.h"
+#include "FakeService.h"
+#include "OrganizationContext.h"
+#include "SidebarContext.h"
+#include "WindowHost.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
+
+namespace {
+const QByteArray kSignIn = "{\"data\":{\"accessToken\":\"a-1\",\"refreshToken\":\"r-1\",\"user\":{\"id\":\"u1\","
+                           "\"firstName\":\"Ana\",\"lastName\":\"Ruiz\",\"email\":\"ana@iglesia.mx\"}}}";
+const QByteArray kOrgs = "{\"data\":[{\"id\":\"o1\",\"name\":\"Iglesia Central\",\"enabledFeatures\":{\"people\":true}},"
+                         "{\"id\":\"o2\",\"name\":\"Seminario\"}]}";
+} // namespace
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+    FakeService m_service;
+    QQmlApplicationEngine *m_engine = nullptr;
+
+    QQuickWindow *window() { return WindowHost::instance()->window(QStringLiteral("main")); }
+    QObject *router() { return window()->findChild<QObject *>(QStringLiteral("router")); }
+    // Repeater delegates are children in the item tree only, so the search walks child items.
+    static QQuickItem *findItem(QQuickItem *root, const QString &name)
+    {
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem *child : root->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *item(const QString &name)
+    {
+        QQuickItem *found = nullptr;
+        QTest::qWaitFor([&] { return (found = findItem(window()->contentItem(), name)) != nullptr; }, 5000);
+        return found;
+    }
+    // A visible button showing a text, anywhere in the window (popups included).
+    QQuickItem *visibleButton(const QString &text)
+    {
+        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *r) -> QQuickItem * {
+            if (r->isVisible() && r->inherits("QQuickAbstractButton") && r->property("text").toString() == text)
+                return r;
+            for (QQuickItem *c : r->childItems()) {
+                if (c->isVisible())
+                    if (QQuickItem *f = walk(c))
+                        return f;
+            }
+            return nullptr;
+        };
+        return walk(window()->contentItem());
+    }
+    QPoint centre(QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    void go(const QString &path) { QMetaObject::invokeMethod(router(), "navigate", Q_ARG(QString, path)); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_service.on("POST", "/api/auth/login", {FakeService::json(200, kSignIn)});
+        m_service.on("GET", "/api/organizations", {FakeService::json(200, kOrgs)});
+        m_service.on("GET", "/api/organizations/o1/conversations",
+                     {FakeService::json(200, "{\"data\":[{\"id\":\"c1\",\"unreadCount\":150}]}")});
+        m_service.on("GET", "/api/organizations/o2/conversations", {FakeService::json(200, "{\"data\":[]}")});
+        m_service.on("GET", "/api/admin/me",
+                     {FakeService::json(200, "{\"data\":{\"isStaff\":true,\"role\":\"support_agent\",\"areas\":[\"support\"]}}")});
+        ApiClient::instance()->configure(m_service.baseUrl(), "k");
+        m_engine = new QQmlApplicationEngine(this);
+        QCOMPARE(marevo::shell::startApplication(*m_engine, "/login"), QString());
+        window()->resize(1280, 800);
+        if (SidebarContext::instance()->isCollapsed())
+            SidebarContext::instance()->toggleCollapse();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY(!AuthContext::instance()->isLoading());
+        marevo::test::await(AuthContext::instance()->signIn("ana@iglesia.mx", "x"));
+        QTRY_COMPARE(OrganizationContext::instance()->currentOrgId(), QStringLiteral("o1"));
+    }
+
+    void entriesActiveAndBadge()
+    {
+        go("/organizations/o1/people/p9");
+        QQuickItem *people = item("nav:Personas");
+        QVERIFY(people);
+        QVERIFY(people->property("active").toBool());
+        QQuickItem *directory = item("nav:Personas/Directorio");
+        QVERIFY2(directory, "an active section starts open");
+        QVERIFY(directory->property("active").toBool());
+        QVERIFY(!item("nav:Personas/Equipos")->property("active").toBool());
+        QTRY_COMPARE(item("nav:Chat")->property("badge").toString(), QStringLiteral("99+"));
+        QTRY_VERIFY(item("nav:Plataforma"));
+    }
+
+    void collapseAndFlyout()
+    {
+        SidebarContext *sidebar = SidebarContext::instance();
+        if (sidebar->isCollapsed())
+            sidebar->toggleCollapse();
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre(item("collapseToggle")));
+        QVERIFY(sidebar->isCollapsed());
+        QQuickItem *section = item("nav:Personas");
+        QTRY_COMPARE(section->width(), 40.0);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre(section));
+        // The flyout lists the section's children beside the collapsed sidebar.
+        QTRY_VERIFY(visibleButton("Equipos"));
+        QVERIFY(visibleButton("Equipos")->mapToScene(QPointF(0, 0)).x() >= 64);
+        // For looking at it: LAYOUT_SHOT=file.png keeps a picture of the open flyout.
+        if (qEnvironmentVariableIsSet("LAYOUT_SHOT"))
+            window()->grabWindow().save(qEnvironmentVariable("LAYOUT_SHOT"));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(900, 700)); // a press outside
+        QTRY_VERIFY(!visibleButton("Equipos"));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre(item("collapseToggle")));
+        QVERIFY(!sidebar->isCollapsed());
+    }
+
+    void switcherAndGate()
+    {
+        go("/organizations/o1/people");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre(item("orgSwitcher")));
+        QQuickItem *choice = nullptr;
+        QTRY_VERIFY((choice = item("org:o2")) != nullptr && choice->isVisible());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre(choice));
+        QTRY_COMPARE(OrganizationContext::instance()->currentOrgId(), QStringLiteral("o2"));
+        // The second organization has no people module: its people screen goes to the dashboard.
+        go("/organizations/o2/people");
+        QTRY_COMPARE(router()->property("path").toString(), QStringLiteral("/dashboard"));
+    }
+
+    void impersonationBanner()
+    {
+        QQuickItem *banner = item("impersonationBanner");
+        QVERIFY(!banner->isVisible());
+        AuthContext::instance()->impersonate("imp", {{"id", "u9"}, {"firstName", "Luis"}, {"lastName", "Paz"},
+                                                     {"email", "luis@iglesia.mx"}});
+        QTRY_VERIFY(banner->isVisible());
+        bool found = false;
+        for (QQuickItem *i : banner->findChildren<QQuickItem *>()) {
+            if (i->property("text").toString() == u"Estás navegando como Luis Paz (luis@iglesia.mx).")
+                found = true;
+        }
+        QVERIFY(found);
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
