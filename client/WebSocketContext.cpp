@@ -1,4 +1,5 @@
 #include "WebSocketContext.h"
+#include "QmlSingleton.h"
 
 #include "ApiClient.h"
 #include "AuthContext.h"
@@ -29,8 +30,7 @@ WebSocketContext *WebSocketContext::instance()
 
 WebSocketContext *WebSocketContext::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<WebSocketContext>();
 }
 
 int WebSocketContext::reconnectDelay(int failedAttempts)

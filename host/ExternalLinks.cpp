@@ -1,4 +1,5 @@
 #include "ExternalLinks.h"
+#include "QmlSingleton.h"
 
 #include <QDesktopServices>
 #include <QQmlEngine>
@@ -19,8 +20,7 @@ ExternalLinks *ExternalLinks::instance()
 
 ExternalLinks *ExternalLinks::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<ExternalLinks>();
 }
 
 bool ExternalLinks::isAllowed(const QString &url)

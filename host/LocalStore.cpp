@@ -1,4 +1,5 @@
 #include "LocalStore.h"
+#include "QmlSingleton.h"
 
 #include "BuildConfig.h"
 
@@ -39,8 +40,7 @@ LocalStore *LocalStore::instance()
 
 LocalStore *LocalStore::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<LocalStore>();
 }
 
 bool LocalStore::isSecretKey(const QString &key)

@@ -1,4 +1,5 @@
 #include "WindowHost.h"
+#include "QmlSingleton.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -36,8 +37,7 @@ WindowHost *WindowHost::instance()
 
 WindowHost *WindowHost::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<WindowHost>();
 }
 
 bool WindowHost::isAllowedLabel(const QString &label)

@@ -1,4 +1,5 @@
 #include "ChatStatusContext.h"
+#include "QmlSingleton.h"
 
 #include "ApiClient.h"
 #include "AuthContext.h"
@@ -28,8 +29,7 @@ ChatStatusContext *ChatStatusContext::instance()
 
 ChatStatusContext *ChatStatusContext::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<ChatStatusContext>();
 }
 
 void ChatStatusContext::setTotal(int total)

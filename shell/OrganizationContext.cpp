@@ -1,4 +1,5 @@
 #include "OrganizationContext.h"
+#include "QmlSingleton.h"
 
 #include "ApiClient.h"
 #include "AuthContext.h"
@@ -28,8 +29,7 @@ OrganizationContext *OrganizationContext::instance()
 
 OrganizationContext *OrganizationContext::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<OrganizationContext>();
 }
 
 void OrganizationContext::onSessionChanged()

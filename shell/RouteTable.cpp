@@ -1,4 +1,5 @@
 #include "RouteTable.h"
+#include "QmlSingleton.h"
 
 #include "RouteMatcher.h"
 
@@ -18,8 +19,7 @@ RouteTable *RouteTable::instance()
 
 RouteTable *RouteTable::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<RouteTable>();
 }
 
 void RouteTable::add(const QString &pattern, const QUrl &page, RouteRedirect redirect)

@@ -1,4 +1,5 @@
 #include "SidebarContext.h"
+#include "QmlSingleton.h"
 
 #include "LocalStore.h"
 
@@ -22,8 +23,7 @@ SidebarContext *SidebarContext::instance()
 
 SidebarContext *SidebarContext::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<SidebarContext>();
 }
 
 void SidebarContext::load()

@@ -1,4 +1,5 @@
 #include "AuthContext.h"
+#include "QmlSingleton.h"
 
 #include "ApiClient.h"
 #include "LocalStore.h"
@@ -21,8 +22,7 @@ AuthContext *AuthContext::instance()
 
 AuthContext *AuthContext::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<AuthContext>();
 }
 
 bool AuthContext::hasAccessToken() const

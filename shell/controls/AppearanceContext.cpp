@@ -1,4 +1,5 @@
 #include "AppearanceContext.h"
+#include "QmlSingleton.h"
 
 #include "LocalStore.h"
 
@@ -24,8 +25,7 @@ AppearanceContext *AppearanceContext::instance()
 
 AppearanceContext *AppearanceContext::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<AppearanceContext>();
 }
 
 void AppearanceContext::load()

@@ -1,4 +1,5 @@
 #include "ProjectionPalette.h"
+#include "QmlSingleton.h"
 
 #include <QQmlEngine>
 
@@ -15,6 +16,5 @@ ProjectionPalette *ProjectionPalette::instance()
 
 ProjectionPalette *ProjectionPalette::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return qmlSingletonInstance<ProjectionPalette>();
 }
