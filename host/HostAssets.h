@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace marevo {
@@ -13,6 +14,9 @@ struct HostAssets
     static QString bodyFamily();
     static QString monoFamily();
     static QString iconPath(int size);
+    // A copy of an OpenType font with its declared weight class replaced. Debian's Sora files
+    // declare weights on a 0-200 scale, so every weight would match the boldest face.
+    static QByteArray withWeightClass(const QByteArray &font, quint16 weight);
 };
 
 } // namespace marevo

@@ -1,8 +1,10 @@
 #include "ExternalLinks.h"
+#include "HostAssets.h"
 #include "HostEvents.h"
 #include "HostSettings.h"
 #include "WindowHost.h"
 
+#include <QFontInfo>
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -130,6 +132,21 @@ private slots:
         QVERIFY(!host->window("projection"));
         QVERIFY(host->setSize("projection", 1, 1).startsWith("window not found"));
         QVERIFY(!host->screens().isEmpty());
+    }
+
+    void bodyFontWeightsMatchTheirFaces()
+    {
+        QString error;
+        QVERIFY2(marevo::HostAssets::loadFonts(&error), qPrintable(error));
+        const struct {
+            QFont::Weight weight;
+            const char *style;
+        } cases[] = {{QFont::Light, "Light"}, {QFont::Normal, "Regular"}, {QFont::DemiBold, "SemiBold"}, {QFont::Bold, "Bold"}};
+        for (const auto &c : cases) {
+            QFont font(marevo::HostAssets::bodyFamily());
+            font.setWeight(c.weight);
+            QCOMPARE(QFontInfo(font).styleName(), QString::fromLatin1(c.style));
+        }
     }
 
     void settingsOverrides()
