@@ -131,6 +131,7 @@ int main(int argc, char *argv[])
     config.dataDir = data.path();
     config.signingKey = signingKey;
     config.seedDemo = true;
+    config.bibleVersions = {}; // the Bible text is not what this measures
 
     // The service lives on its own thread: its database connection belongs to that thread.
     QThread serverThread;

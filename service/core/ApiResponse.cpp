@@ -14,6 +14,11 @@ ApiResponse ApiResponse::json(int status, const QByteArray &text)
     return r;
 }
 
+ApiResponse ApiResponse::bare(const QJsonObject &object, int status)
+{
+    return json(status, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
 ApiResponse ApiResponse::data(const QJsonValue &payload, int status)
 {
     return dataText(JsonText::value(payload), status);

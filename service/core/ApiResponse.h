@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -22,6 +23,8 @@ public:
     // { "error": message }, the message in Spanish for the user.
     static ApiResponse error(int status, const QString &message);
     static ApiResponse noContent();
+    // A JSON object as it stands, for the few answers the client reads without the envelope.
+    static ApiResponse bare(const QJsonObject &object, int status = 200);
     // Streams a file from disk.
     static ApiResponse file(
         const QString &filePath, const QByteArray &contentType, const QByteArray &contentDisposition);

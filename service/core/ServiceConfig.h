@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
+#include <QStringList>
 
 struct ServiceConfig
 {
@@ -15,6 +16,9 @@ struct ServiceConfig
     // Empty: requests are not signature-checked.
     QByteArray signingKey;
     bool seedDemo = false;
+    // Ids of the Bible versions the demo seed imports from the installed SWORD modules (all it
+    // knows by default); tests that do not read Bible text pass fewer to start faster.
+    QStringList bibleVersions = {QStringLiteral("rv1909"), QStringLiteral("web"), QStringLiteral("kjv")};
     // The password every demo account gets (MAREVO_DEMO_PASSWORD overrides it).
     QString demoPassword = QStringLiteral("marevo-demo");
     // Argon2id cost of new password hashes; tests lower it (existing hashes carry their own).

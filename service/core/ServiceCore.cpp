@@ -6,6 +6,8 @@
 #include "admin/AdminRoutes.h"
 #include "admin/StaffProfiles.h"
 #include "auth/AccountTokens.h"
+#include "bible/BibleRoutes.h"
+#include "bible/BibleTexts.h"
 #include "auth/AuthGuard.h"
 #include "auth/AuthRoutes.h"
 #include "auth/SignInThrottle.h"
@@ -41,6 +43,7 @@ ServiceCore::~ServiceCore()
     m_hub.reset();
     m_router.reset();
     m_objects.reset();
+    m_bibleTexts.reset();
     m_staff.reset();
     m_conversations.reset();
     m_organizationRecords.reset();
@@ -78,7 +81,8 @@ bool ServiceCore::start()
     try {
         if (m_config.seedDemo)
             m_demoLoaded
-                = DemoSeed::load(*m_db, m_config.clock(), m_config.demoPassword, m_config.passwordCost);
+                = DemoSeed::load(*m_db, m_config.clock(), m_config.demoPassword,
+                    m_config.passwordCost, m_config.bibleVersions);
         const QByteArray storageSecret = SecretStore::getOrCreate(*m_db, QStringLiteral("object-store"));
 
         m_users = std::make_unique<Users>(*m_db);
@@ -95,6 +99,7 @@ bool ServiceCore::start()
         m_organizationRecords = std::make_unique<OrganizationRecords>(*m_db);
         m_conversations = std::make_unique<Conversations>(*m_db);
         m_staff = std::make_unique<StaffProfiles>(*m_db);
+        m_bibleTexts = std::make_unique<BibleTexts>(*m_db);
         m_objects = std::make_unique<ObjectStore>(*m_db, dataDir.absoluteFilePath(QStringLiteral("objects")),
             storageSecret, m_config.clock, m_config.maxUploadBytes, m_config.uploadFormTtlMs,
             m_config.downloadUrlTtlMs);
@@ -133,6 +138,7 @@ void ServiceCore::installRoutes()
     OrganizationRoutes::install(*m_router, {*m_db, *m_organizationRecords, *m_organizations, m_config.clock});
     ChatRoutes::install(
         *m_router, {*m_organizationRecords, *m_organizations, *m_conversations, *m_hub, m_config.clock});
+    BibleRoutes::install(*m_router, *m_bibleTexts);
 }
 
 quint16 ServiceCore::port() const

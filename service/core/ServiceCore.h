@@ -9,6 +9,7 @@ class AccountTokens;
 class ApiRouter;
 class ApiServer;
 class AuthGuard;
+class BibleTexts;
 class Conversations;
 class Database;
 class MailOutbox;
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<OrganizationRecords> m_organizationRecords;
     std::unique_ptr<Conversations> m_conversations;
     std::unique_ptr<StaffProfiles> m_staff;
+    std::unique_ptr<BibleTexts> m_bibleTexts;
     std::unique_ptr<ObjectStore> m_objects;
     std::unique_ptr<ApiRouter> m_router;
     std::unique_ptr<WebSocketHub> m_hub;

@@ -63,6 +63,22 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &values)
     return query;
 }
 
+QSqlQuery Database::prepare(const QString &sql)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.prepare(sql))
+        throw DatabaseError(query.lastError().text().toStdString());
+    return query;
+}
+
+void Database::run(QSqlQuery &query, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
+    if (!query.exec())
+        throw DatabaseError(query.lastError().text().toStdString());
+}
+
 QVariant Database::scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = exec(sql, values);

@@ -24,6 +24,9 @@ public:
     // Prepares, binds positionally and runs; throws DatabaseError on failure. The returned query
     // is positioned before its first row.
     QSqlQuery exec(const QString &sql, const QVariantList &values = {});
+    // For many runs of one statement (bulk imports): prepare once, then run() with each row's values.
+    QSqlQuery prepare(const QString &sql);
+    static void run(QSqlQuery &query, const QVariantList &values);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 

@@ -1,6 +1,7 @@
 #include "DemoSeed.h"
 
 #include "AccountsSeed.h"
+#include "BibleSeed.h"
 #include "ChatSeed.h"
 #include "OrganizationsSeed.h"
 #include "SeedContext.h"
@@ -12,7 +13,8 @@ bool DemoSeed::isEmpty(Database &db)
         && !db.scalar(QStringLiteral("SELECT 1 FROM organizations LIMIT 1")).isValid();
 }
 
-bool DemoSeed::load(Database &db, qint64 now, const QString &password, PasswordHasher::Cost cost)
+bool DemoSeed::load(
+    Database &db, qint64 now, const QString &password, PasswordHasher::Cost cost, const QStringList &bibleVersions)
 {
     if (!isEmpty(db))
         return false;
@@ -24,6 +26,7 @@ bool DemoSeed::load(Database &db, qint64 now, const QString &password, PasswordH
         AccountsSeed::run(context);
         OrganizationsSeed::run(context);
         ChatSeed::run(context);
+        BibleSeed::run(context, bibleVersions);
     });
     return true;
 }

@@ -3,6 +3,7 @@
 #include "auth/PasswordHasher.h"
 
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -17,7 +18,7 @@ public:
     // already holds data is left as it is (the service is started with --seed demo every time);
     // returns whether it loaded.
     static bool load(Database &db, qint64 now, const QString &password,
-        PasswordHasher::Cost cost = PasswordHasher::Cost::Interactive);
+        PasswordHasher::Cost cost = PasswordHasher::Cost::Interactive, const QStringList &bibleVersions = {});
     // The demo accounts and their password, one account a line, for the person who started the
     // service.
     static QString credentials(const QString &password);

@@ -39,6 +39,7 @@ bool ServiceFixture::start(QString *error)
     config.dataDir = m_dir.path();
     config.signingKey = signingKey;
     config.seedDemo = true;
+    config.bibleVersions = m_bibleVersions;
     config.maxUploadBytes = m_maxUploadBytes;
     config.clock = [this] { return m_now; };
     // Keep-alive rounds run only when a test calls them, never on a timer mid-test.

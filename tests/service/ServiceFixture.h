@@ -6,6 +6,7 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QPair>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     explicit ServiceFixture(qint64 maxUploadBytes = 1024 * 1024);
     ~ServiceFixture();
 
+    // The Bible versions the demo seed imports; none unless set before start(), as only the
+    // Bible tests read the text.
+    void setBibleVersions(const QStringList &ids) { m_bibleVersions = ids; }
     bool start(QString *error = nullptr);
     ServiceCore &core() { return *m_core; }
     QString dataDir() const { return m_dir.path(); }
@@ -80,6 +84,7 @@ private:
     QTemporaryDir m_dir;
     qint64 m_now;
     qint64 m_maxUploadBytes;
+    QStringList m_bibleVersions;
     std::unique_ptr<ServiceCore> m_core;
     QNetworkAccessManager m_network;
 };

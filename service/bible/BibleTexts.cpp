@@ -1,0 +1,39 @@
+#include "BibleTexts.h"
+
+#include "db/Database.h"
+
+BibleTexts::BibleTexts(Database &db)
+    : m_db(db)
+{
+}
+
+QList<BibleTexts::Version> BibleTexts::versions()
+{
+    QList<Version> list;
+    QSqlQuery query
+        = m_db.exec(QStringLiteral("SELECT id, name, abbreviation FROM bible_versions ORDER BY position, id"));
+    while (query.next())
+        list.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    return list;
+}
+
+std::optional<BibleTexts::Version> BibleTexts::version(const QString &id)
+{
+    QSqlQuery query
+        = m_db.exec(QStringLiteral("SELECT id, name, abbreviation FROM bible_versions WHERE id = ?"), {id});
+    if (!query.next())
+        return std::nullopt;
+    return Version {query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+}
+
+QList<BibleTexts::Verse> BibleTexts::chapter(const QString &versionId, const QString &bookId, int chapter)
+{
+    QList<Verse> verses;
+    QSqlQuery query = m_db.exec(QStringLiteral("SELECT verse, text FROM bible_verses"
+                                               " WHERE version_id = ? AND book_id = ? AND chapter = ?"
+                                               " ORDER BY verse"),
+        {versionId, bookId, chapter});
+    while (query.next())
+        verses.append({query.value(0).toInt(), query.value(1).toString()});
+    return verses;
+}
