@@ -10,10 +10,7 @@ namespace {
 
 HostSettings &currentSettings()
 {
-    static HostSettings settings{QString::fromUtf8(build::serviceUrl),
-                                 QString::fromUtf8(build::signingKey),
-                                 QString::fromUtf8(build::updateUrl),
-                                 QString::fromUtf8(build::updateKey)};
+    static HostSettings settings = HostSettings::fromBuild();
     return settings;
 }
 
@@ -25,12 +22,24 @@ bool isHttpUrl(const QString &text)
 
 } // namespace
 
+HostSettings HostSettings::fromBuild()
+{
+    HostSettings s;
+    s.serviceUrl = QString::fromUtf8(build::serviceUrl);
+    s.signingKey = QString::fromUtf8(build::signingKey);
+    s.updateUrl = QString::fromUtf8(build::updateUrl);
+    s.updateKey = QString::fromUtf8(build::updateKey);
+    s.bibleVersion = QString::fromUtf8(build::bibleVersion);
+    s.bibleSecondVersion = QString::fromUtf8(build::bibleSecondVersion);
+    s.bibleBadge = QString::fromUtf8(build::bibleBadge);
+    return s;
+}
+
 std::optional<HostSettings> HostSettings::assemble(const QStringList &arguments,
                                                    const QProcessEnvironment &environment,
                                                    QString *error)
 {
-    HostSettings s{QString::fromUtf8(build::serviceUrl), QString::fromUtf8(build::signingKey),
-                   QString::fromUtf8(build::updateUrl), QString::fromUtf8(build::updateKey)};
+    HostSettings s = fromBuild();
 
     const struct {
         const char *option;
@@ -41,6 +50,9 @@ std::optional<HostSettings> HostSettings::assemble(const QStringList &arguments,
         {"--signing-key", "MAREVO_SIGNING_KEY", &HostSettings::signingKey},
         {"--update-url", "MAREVO_UPDATE_URL", &HostSettings::updateUrl},
         {"--update-key", "MAREVO_UPDATE_KEY", &HostSettings::updateKey},
+        {"--bible-version", "MAREVO_BIBLE_VERSION", &HostSettings::bibleVersion},
+        {"--bible-second-version", "MAREVO_BIBLE_SECOND_VERSION", &HostSettings::bibleSecondVersion},
+        {"--bible-badge", "MAREVO_BIBLE_BADGE", &HostSettings::bibleBadge},
     };
     for (const auto &o : overrides) {
         if (environment.contains(QLatin1String(o.variable)))

@@ -26,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_WorshipPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_BiblePlugin)
 
 namespace {
 

@@ -32,12 +32,12 @@ struct Row
 const Row kRows[] = {
     {"/dashboard", nullptr, SignedIn, nullptr},
     {"/profile", nullptr, SignedIn, nullptr},
-    {"/bible", nullptr, Open, nullptr},
+    {"/bible", "Bible/reader/BiblePage.qml", Open, nullptr},
     {"/bible/search", nullptr, Open, nullptr},
     {"/bible/concordance", nullptr, Open, nullptr},
     {"/bible/collections", nullptr, SignedIn, nullptr},
     {"/bible/collections/$collectionId", nullptr, SignedIn, nullptr},
-    {"/bible/$bookId/$chapter", nullptr, Open, nullptr},
+    {"/bible/$bookId/$chapter", "Bible/reader/BiblePage.qml", Open, nullptr},
     {"/organizations", nullptr, SignedIn, nullptr},
     {"/organizations/$orgId/settings", nullptr, SignedIn, nullptr},
     {"/organizations/$orgId/pastoral", nullptr, Open, nullptr}, // the screen gates itself

@@ -135,6 +135,12 @@ QCoro::Task<> QueryCache::fetch(QStringList key, QString path)
     }
     Entry &e = m_entries[text];
     e.fetching = false;
+    // The key's request changed while this one was out (a screen set its key and path one after
+    // the other): this answer belongs to another request, so ask again with the current one.
+    if (e.path != path) {
+        fetch(key, e.path);
+        co_return;
+    }
     if (error.isEmpty()) {
         e.data = data;
         e.hasData = true;

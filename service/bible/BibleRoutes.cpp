@@ -1,22 +1,38 @@
 #include "BibleRoutes.h"
 
 #include "BibleBookIds.h"
+#include "BibleNotes.h"
 #include "BibleTexts.h"
 #include "core/ApiRouter.h"
 
+#include <QDateTime>
 #include <QJsonObject>
+#include <memory>
 
 namespace {
 
 const QString unknownVersion = QStringLiteral("No encontramos esa versión de la Biblia");
 const QString unknownBook = QStringLiteral("No encontramos ese libro de la Biblia");
 const QString unknownChapter = QStringLiteral("No encontramos ese capítulo");
+const QString unknownVerse = QStringLiteral("No encontramos ese versículo");
+const QString invalidColor = QStringLiteral("Color de resaltado no válido");
+const QString annotationRequired = QStringLiteral("La anotación no puede estar vacía");
+const QString annotationTooLong = QStringLiteral("La anotación no puede superar 5000 caracteres");
 
-// What every chapter answer needs, or the 404 to send instead.
+const QStringList highlightColors = {QStringLiteral("yellow"), QStringLiteral("green"), QStringLiteral("blue"),
+    QStringLiteral("pink"), QStringLiteral("orange")};
+// In UTF-16 code units, as the client's editor counts.
+constexpr qsizetype maxAnnotationLength = 5000;
+// The verse bound while no version of the chapter is stored: above any chapter's count (Psalm 119
+// has 176), so no real verse is refused.
+constexpr int unstoredVerseLimit = 200;
+
+// What every chapter answer needs, or the 404 to send instead. `verse` only for verse addresses.
 struct ChapterAddress
 {
     const marevo::bible::BibleBook *book = nullptr;
     int chapter = 0;
+    int verse = 0;
     std::optional<ApiResponse> refusal;
 };
 
@@ -33,6 +49,36 @@ ChapterAddress chapterAddress(const ApiRequest &request)
     if (!ok || address.chapter < 1 || address.chapter > address.book->chapters)
         address.refusal = ApiResponse::error(404, unknownChapter);
     return address;
+}
+
+// A chapter address plus a verse within the chapter's stored length.
+ChapterAddress verseAddress(const ApiRequest &request, BibleTexts &texts)
+{
+    ChapterAddress address = chapterAddress(request);
+    if (address.refusal)
+        return address;
+    bool ok = false;
+    address.verse = request.param(QStringLiteral("verse")).toInt(&ok);
+    const int stored = texts.verseCount(address.book->id, address.chapter);
+    if (!ok || address.verse < 1 || address.verse > (stored > 0 ? stored : unstoredVerseLimit))
+        address.refusal = ApiResponse::error(404, unknownVerse);
+    return address;
+}
+
+QString isoTime(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+}
+
+QJsonObject highlightJson(const BibleNotes::Highlight &highlight)
+{
+    return {{QStringLiteral("verse"), highlight.verse}, {QStringLiteral("color"), highlight.color}};
+}
+
+QJsonObject annotationJson(const BibleNotes::Annotation &annotation)
+{
+    return {{QStringLiteral("verse"), annotation.verse}, {QStringLiteral("content"), annotation.content},
+        {QStringLiteral("updatedAt"), isoTime(annotation.updatedAt)}};
 }
 
 QJsonObject bookJson(const marevo::bible::BibleBook &book)
@@ -59,7 +105,7 @@ QJsonObject chapterJson(const QString &versionId, const marevo::bible::BibleBook
 
 } // namespace
 
-void BibleRoutes::install(ApiRouter &router, BibleTexts &texts)
+void BibleRoutes::install(ApiRouter &router, BibleTexts &texts, Clock clock)
 {
     // GET /api/bible/versions: `data`, the versions whose text is stored.
     router.get(QStringLiteral("/api/bible/versions"), [&texts](ApiRequest &) {
@@ -128,4 +174,118 @@ void BibleRoutes::install(ApiRouter &router, BibleTexts &texts)
             {QStringLiteral("v1"), column(first->id, firstVerses)},
             {QStringLiteral("v2"), column(second->id, secondVerses)}});
     });
+
+    // GET /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/cross-references: bare
+    // `references`, the passages the verse's notes point to (catalogue ids and names).
+    router.get(QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/cross-references"),
+        [&texts](ApiRequest &request) {
+            const ChapterAddress address = verseAddress(request, texts);
+            if (address.refusal)
+                return *address.refusal;
+            QJsonArray list;
+            for (const BibleTexts::Passage &passage :
+                texts.crossReferences(address.book->id, address.chapter, address.verse)) {
+                const marevo::bible::BibleBook *book = BibleBookIds::resolve(passage.bookId);
+                if (!book)
+                    continue;
+                list.append(QJsonObject {{QStringLiteral("bookId"), book->id}, {QStringLiteral("bookName"), book->name},
+                    {QStringLiteral("chapter"), passage.chapter}, {QStringLiteral("verse"), passage.verse}});
+            }
+            return ApiResponse::bare({{QStringLiteral("references"), list}});
+        });
+
+    // The signed-in reader's highlights and annotations. Shared by the handlers, which the router
+    // keeps until it goes.
+    const auto notes = std::make_shared<BibleNotes>(texts.database());
+
+    // GET /api/bible/books/{bookId}/chapters/{chapter}/highlights: `data`, the chapter's
+    // highlights by verse.
+    router.get(QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/highlights"),
+        [notes](ApiRequest &request) {
+            const ChapterAddress address = chapterAddress(request);
+            if (address.refusal)
+                return *address.refusal;
+            QJsonArray list;
+            for (const BibleNotes::Highlight &highlight :
+                notes->highlights(request.user().id, address.book->id, address.chapter))
+                list.append(highlightJson(highlight));
+            return ApiResponse::data(list);
+        },
+        {.authenticated = true});
+
+    // GET /api/bible/books/{bookId}/chapters/{chapter}/annotations: `data`, the chapter's
+    // annotations by verse.
+    router.get(QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/annotations"),
+        [notes](ApiRequest &request) {
+            const ChapterAddress address = chapterAddress(request);
+            if (address.refusal)
+                return *address.refusal;
+            QJsonArray list;
+            for (const BibleNotes::Annotation &annotation :
+                notes->annotations(request.user().id, address.book->id, address.chapter))
+                list.append(annotationJson(annotation));
+            return ApiResponse::data(list);
+        },
+        {.authenticated = true});
+
+    const QString highlightPath
+        = QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/highlight");
+    const QString annotationPath
+        = QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/annotation");
+
+    // PUT .../verses/{verse}/highlight {color}: creates or replaces the verse's highlight.
+    router.put(highlightPath,
+        [&texts, notes, clock](ApiRequest &request) {
+            const ChapterAddress address = verseAddress(request, texts);
+            if (address.refusal)
+                return *address.refusal;
+            const QJsonValue color = request.jsonObject().value(QStringLiteral("color"));
+            if (!color.isString() || !highlightColors.contains(color.toString()))
+                return ApiResponse::error(422, invalidColor);
+            notes->setHighlight(
+                request.user().id, address.book->id, address.chapter, address.verse, color.toString(), clock());
+            return ApiResponse::data(highlightJson({address.verse, color.toString()}));
+        },
+        {.authenticated = true});
+
+    // DELETE .../verses/{verse}/highlight: 204, whether or not there was one.
+    router.del(highlightPath,
+        [&texts, notes](ApiRequest &request) {
+            const ChapterAddress address = verseAddress(request, texts);
+            if (address.refusal)
+                return *address.refusal;
+            notes->removeHighlight(request.user().id, address.book->id, address.chapter, address.verse);
+            return ApiResponse::noContent();
+        },
+        {.authenticated = true});
+
+    // PUT .../verses/{verse}/annotation {content}: creates or replaces the verse's annotation,
+    // trimmed.
+    router.put(annotationPath,
+        [&texts, notes, clock](ApiRequest &request) {
+            const ChapterAddress address = verseAddress(request, texts);
+            if (address.refusal)
+                return *address.refusal;
+            const QString content
+                = request.jsonObject().value(QStringLiteral("content")).toString().trimmed();
+            if (content.isEmpty())
+                return ApiResponse::error(422, annotationRequired);
+            if (content.size() > maxAnnotationLength)
+                return ApiResponse::error(422, annotationTooLong);
+            const qint64 now = clock();
+            notes->setAnnotation(request.user().id, address.book->id, address.chapter, address.verse, content, now);
+            return ApiResponse::data(annotationJson({address.verse, content, now}));
+        },
+        {.authenticated = true});
+
+    // DELETE .../verses/{verse}/annotation: 204, whether or not there was one.
+    router.del(annotationPath,
+        [&texts, notes](ApiRequest &request) {
+            const ChapterAddress address = verseAddress(request, texts);
+            if (address.refusal)
+                return *address.refusal;
+            notes->removeAnnotation(request.user().id, address.book->id, address.chapter, address.verse);
+            return ApiResponse::noContent();
+        },
+        {.authenticated = true});
 }

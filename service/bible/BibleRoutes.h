@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/Clock.h"
+
 class ApiRouter;
 class BibleTexts;
 
-// The Bible reading endpoints: versions, a chapter by version, a chapter in the default version
-// and two versions of a chapter side by side.
+// The Bible reading endpoints: versions, a chapter by version, a chapter in the default version,
+// two versions of a chapter side by side and a verse's cross-references; and the signed-in
+// reader's highlights and annotations.
 class BibleRoutes
 {
 public:
-    static void install(ApiRouter &router, BibleTexts &texts);
+    // `clock` stamps the annotations' updatedAt.
+    static void install(ApiRouter &router, BibleTexts &texts, Clock clock = systemClock());
 };

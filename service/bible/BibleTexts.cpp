@@ -37,3 +37,25 @@ QList<BibleTexts::Verse> BibleTexts::chapter(const QString &versionId, const QSt
         verses.append({query.value(0).toInt(), query.value(1).toString()});
     return verses;
 }
+
+int BibleTexts::verseCount(const QString &bookId, int chapter)
+{
+    // Naming the versions lets every lookup use the (version, book, chapter) key.
+    return m_db
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(verse), 0) FROM bible_verses"
+                               " WHERE version_id IN (SELECT id FROM bible_versions) AND book_id = ? AND chapter = ?"),
+            {bookId, chapter})
+        .toInt();
+}
+
+QList<BibleTexts::Passage> BibleTexts::crossReferences(const QString &bookId, int chapter, int verse)
+{
+    QList<Passage> passages;
+    QSqlQuery query = m_db.exec(QStringLiteral("SELECT target_book_id, target_chapter, target_verse"
+                                               " FROM bible_cross_references"
+                                               " WHERE book_id = ? AND chapter = ? AND verse = ? ORDER BY rowid"),
+        {bookId, chapter, verse});
+    while (query.next())
+        passages.append({query.value(0).toString(), query.value(1).toInt(), query.value(2).toInt()});
+    return passages;
+}

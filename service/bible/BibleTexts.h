@@ -7,7 +7,8 @@
 
 class Database;
 
-// Reads the stored Bible text: the versions present and one chapter at a time.
+// Reads the stored Bible: the versions present, one chapter at a time, and the cross-references
+// the seed took from the modules' notes.
 class BibleTexts
 {
 public:
@@ -22,6 +23,12 @@ public:
         int number;
         QString text;
     };
+    struct Passage
+    {
+        QString bookId;
+        int chapter;
+        int verse;
+    };
 
     explicit BibleTexts(Database &db);
 
@@ -30,6 +37,13 @@ public:
     std::optional<Version> version(const QString &id);
     // The verses of a chapter in order; empty when the version lacks that chapter.
     QList<Verse> chapter(const QString &versionId, const QString &bookId, int chapter);
+    // The highest verse number of a chapter in any stored version; 0 when no version has it.
+    int verseCount(const QString &bookId, int chapter);
+    // The passages a verse's notes point to, in the notes' order.
+    QList<Passage> crossReferences(const QString &bookId, int chapter, int verse);
+
+    // The same file keeps the readers' own marks (BibleNotes).
+    Database &database() { return m_db; }
 
 private:
     Database &m_db;

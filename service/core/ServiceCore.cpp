@@ -138,7 +138,7 @@ void ServiceCore::installRoutes()
     OrganizationRoutes::install(*m_router, {*m_db, *m_organizationRecords, *m_organizations, m_config.clock});
     ChatRoutes::install(
         *m_router, {*m_organizationRecords, *m_organizations, *m_conversations, *m_hub, m_config.clock});
-    BibleRoutes::install(*m_router, *m_bibleTexts);
+    BibleRoutes::install(*m_router, *m_bibleTexts, m_config.clock);
 }
 
 quint16 ServiceCore::port() const

@@ -155,6 +155,37 @@ const QList<Migration> &Migrations::all()
                                " text TEXT NOT NULL,"
                                " PRIMARY KEY (version_id, book_id, chapter, verse)) WITHOUT ROWID"),
             }},
+        {6, QStringLiteral("readers' highlights and annotations; Bible cross-references"),
+            {
+                // A reader's marks belong to the passage, not to a version: they follow the reader
+                // from one translation to another.
+                QStringLiteral("CREATE TABLE bible_highlights ("
+                               " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                               " book_id TEXT NOT NULL,"
+                               " chapter INTEGER NOT NULL,"
+                               " verse INTEGER NOT NULL,"
+                               " color TEXT NOT NULL,"
+                               " updated_at INTEGER NOT NULL,"
+                               " PRIMARY KEY (user_id, book_id, chapter, verse)) WITHOUT ROWID"),
+                QStringLiteral("CREATE TABLE bible_annotations ("
+                               " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                               " book_id TEXT NOT NULL,"
+                               " chapter INTEGER NOT NULL,"
+                               " verse INTEGER NOT NULL,"
+                               " content TEXT NOT NULL,"
+                               " updated_at INTEGER NOT NULL,"
+                               " PRIMARY KEY (user_id, book_id, chapter, verse)) WITHOUT ROWID"),
+                // From the verse that carries the note to the passage it points at. Rows keep the
+                // rowid so a verse's references come back in the order its notes give them.
+                QStringLiteral("CREATE TABLE bible_cross_references ("
+                               " book_id TEXT NOT NULL,"
+                               " chapter INTEGER NOT NULL,"
+                               " verse INTEGER NOT NULL,"
+                               " target_book_id TEXT NOT NULL,"
+                               " target_chapter INTEGER NOT NULL,"
+                               " target_verse INTEGER NOT NULL,"
+                               " UNIQUE (book_id, chapter, verse, target_book_id, target_chapter, target_verse))"),
+            }},
     };
     return steps;
 }

@@ -86,6 +86,27 @@ QtObject {
     readonly property color accentFrom: amber500
     readonly property color accentTo: amber700
 
+    // Bible: highlight colours (swatch, and tint behind the verse) by stored value.
+    readonly property var highlightSwatch: ({ yellow: "#fde047", green: "#86efac", blue: "#93c5fd", pink: "#f9a8d4",
+                                              orange: "#fdba74" })
+    readonly property var highlightTint: ({ yellow: "#fef9c3", green: "#dcfce7", blue: "#dbeafe", pink: "#fce7f3",
+                                            orange: "#ffedd5" })
+    // Tinted verses keep dark text in both themes: the tints are light.
+    readonly property color highlightText: stone900
+    // Book categories: cell fill (and legend dot), cell text, ring around the selected cell.
+    readonly property var bookCategoryColors: ({
+        pentateuch: { fill: stone900, text: stone50, ring: amber400 },
+        historical: { fill: stone600, text: stone50, ring: amber400 },
+        poetic: { fill: amber400, text: stone900, ring: stone900 },
+        majorProphets: { fill: stone900, text: stone50, ring: amber400 },
+        minorProphets: { fill: stone700, text: stone50, ring: amber400 },
+        gospels: { fill: stone800, text: stone50, ring: amber400 },
+        acts: { fill: stone500, text: stone50, ring: amber400 },
+        paulineEpistles: { fill: stone800, text: stone50, ring: amber400 },
+        generalEpistles: { fill: stone400, text: stone900, ring: stone900 },
+        apocalyptic: { fill: amber500, text: stone50, ring: stone900 }
+    })
+
     // Type
     readonly property string fontFamily: "Sora"
     readonly property string monoFamily: "JetBrains Mono"

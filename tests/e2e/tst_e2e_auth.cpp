@@ -5,7 +5,9 @@
 #include "AppStartup.h"
 #include "AuthContext.h"
 #include "HostSettings.h"
+#include "LocalService.h"
 #include "LocalStore.h"
+#include "QuickWait.h"
 #include "SessionTokens.h"
 #include "WindowHost.h"
 
@@ -27,6 +29,8 @@ Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
 
 namespace {
 
+using marevo::test::waitFor;
+
 const char *kEmail = "lucia.mendez@iglesia.mx";
 const char *kPassword = "Gracia-2026";
 
@@ -45,18 +49,6 @@ QObject *router()
 QString currentPath()
 {
     return router() ? router()->property("path").toString() : QString();
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
 }
 
 QQuickItem *item(const char *name)
@@ -172,24 +164,12 @@ class TestE2EAuth : public QObject
 
     QTemporaryDir m_serviceData;
     QTemporaryDir m_clientData;
-    QProcess m_service;
-    QString m_url;
+    LocalService m_service;
     const QByteArray m_key = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
 
     int phase(const QString &name, const QString &argument = {})
     {
-        QProcess client;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_DATA_HOME", m_clientData.path());
-        env.insert("MAREVO_SERVICE_URL", m_url);
-        env.insert("MAREVO_SIGNING_KEY", QString::fromLatin1(m_key));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        client.setProcessEnvironment(env);
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(QCoreApplication::applicationFilePath(), {"--phase", name, argument});
-        if (!client.waitForFinished(90000))
-            return -1;
-        return client.exitCode();
+        return m_service.runClient(m_clientData.path(), {name, argument});
     }
 
     QString newestVerificationToken()
@@ -210,21 +190,7 @@ class TestE2EAuth : public QObject
 private slots:
     void initTestCase()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MAREVO_SIGNING_KEY", QString::fromLatin1(m_key));
-        m_service.setProcessEnvironment(env);
-        m_service.start(QStringLiteral(SERVICE_PATH), {"--port", "0", "--data", m_serviceData.path()});
-        QVERIFY(m_service.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_service.canReadLine(), 20000);
-        const QString line = QString::fromUtf8(m_service.readLine()).trimmed();
-        QVERIFY2(line.startsWith("listening on "), qPrintable(line));
-        m_url = line.mid(13);
-    }
-
-    void cleanupTestCase()
-    {
-        m_service.terminate();
-        m_service.waitForFinished(10000);
+        QVERIFY(m_service.start(QStringLiteral(SERVICE_PATH), m_serviceData.path(), m_key, false));
     }
 
     void accountFlowAcrossRestarts()

@@ -2,7 +2,9 @@
 
 #include "seed/BibleSeed.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 class TestServiceBible : public QObject
@@ -10,8 +12,36 @@ class TestServiceBible : public QObject
     Q_OBJECT
 
 private:
-    // One service for the whole program: the import reads whole modules.
+    // One service for the whole program: the import reads whole modules. Each test of readers'
+    // marks works in a chapter of its own.
     std::unique_ptr<ServiceFixture> m_service;
+    QByteArray m_member;
+    QByteArray m_viewer;
+
+    ServiceFixture::Reply call(const QByteArray &method, const QByteArray &path, const QByteArray &bearer,
+        const QJsonObject &body = {})
+    {
+        ServiceFixture::Request request;
+        request.method = method;
+        request.path = path;
+        request.bearer = bearer;
+        if (method == "PUT")
+            request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        return m_service->send(request);
+    }
+
+    QJsonArray list(const QByteArray &path, const QByteArray &bearer)
+    {
+        const auto reply = call("GET", path, bearer);
+        if (reply.status != 200)
+            qWarning("%s answered %d: %s", path.constData(), reply.status, reply.body.constData());
+        return reply.json().value(QStringLiteral("data")).toArray();
+    }
+
+    static QJsonObject highlight(int verse, const QString &color)
+    {
+        return {{QStringLiteral("verse"), verse}, {QStringLiteral("color"), color}};
+    }
 
     QJsonObject getJson(const QByteArray &path, int expectedStatus = 200)
     {
@@ -34,6 +64,21 @@ private slots:
     void parallelChapter();
     void plainText_data();
     void plainText();
+    void marksNeedSignIn_data();
+    void marksNeedSignIn();
+    void highlightReplaceListDelete();
+    void highlightColor_data();
+    void highlightColor();
+    void annotationReplaceListDelete();
+    void annotationContent_data();
+    void annotationContent();
+    void marksArePrivate();
+    void unknownVerseAddresses_data();
+    void unknownVerseAddresses();
+    void crossReferences_data();
+    void crossReferences();
+    void crossReferencesFromNotes_data();
+    void crossReferencesFromNotes();
 };
 
 void TestServiceBible::initTestCase()
@@ -42,6 +87,8 @@ void TestServiceBible::initTestCase()
     m_service->setBibleVersions({QStringLiteral("rv1909"), QStringLiteral("kjv")});
     QString error;
     QVERIFY2(m_service->start(&error), qPrintable(error));
+    m_member = m_service->sessionFor(QStringLiteral("member")).first;
+    m_viewer = m_service->sessionFor(QStringLiteral("viewer")).first;
 }
 
 void TestServiceBible::versionsList()
@@ -236,6 +283,323 @@ void TestServiceBible::plainText()
     QFETCH(QString, osis);
     QFETCH(QString, plain);
     QCOMPARE(BibleSeed::plainText(osis), plain);
+}
+
+void TestServiceBible::marksNeedSignIn_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("bearer");
+    QTest::addColumn<QString>("error");
+
+    const QString missing = QStringLiteral("Inicia sesión para continuar");
+    const QByteArray verse = "/api/bible/books/juan/chapters/3/verses/16";
+    QTest::newRow("highlights") << QByteArray("GET") << QByteArray("/api/bible/books/juan/chapters/3/highlights")
+                                << QByteArray() << missing;
+    QTest::newRow("annotations") << QByteArray("GET")
+                                 << QByteArray("/api/bible/books/juan/chapters/3/annotations") << QByteArray()
+                                 << missing;
+    QTest::newRow("put highlight") << QByteArray("PUT") << verse + "/highlight" << QByteArray() << missing;
+    QTest::newRow("delete highlight") << QByteArray("DELETE") << verse + "/highlight" << QByteArray() << missing;
+    QTest::newRow("put annotation") << QByteArray("PUT") << verse + "/annotation" << QByteArray() << missing;
+    QTest::newRow("delete annotation") << QByteArray("DELETE") << verse + "/annotation" << QByteArray() << missing;
+    QTest::newRow("unknown token") << QByteArray("PUT") << verse + "/highlight" << QByteArray("desconocido")
+                                   << QStringLiteral("Sesión expirada, inicia sesión de nuevo");
+}
+
+void TestServiceBible::marksNeedSignIn()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, bearer);
+    QFETCH(QString, error);
+
+    const QJsonObject body {{QStringLiteral("color"), QStringLiteral("yellow")},
+        {QStringLiteral("content"), QStringLiteral("Nota")}};
+    const auto reply = call(method, path, bearer, body);
+    QCOMPARE(reply.status, 401);
+    QCOMPARE(reply.error(), error);
+}
+
+void TestServiceBible::highlightReplaceListDelete()
+{
+    const QByteArray chapter = "/api/bible/books/juan/chapters/3";
+    const auto put = [&](const QByteArray &path, const QString &color) {
+        return call("PUT", path + "/highlight", m_member, {{QStringLiteral("color"), color}});
+    };
+    auto reply = put(chapter + "/verses/16", QStringLiteral("yellow"));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.data(), highlight(16, QStringLiteral("yellow")));
+    QCOMPARE(put(chapter + "/verses/16", QStringLiteral("green")).status, 200);
+    // The same chapter by its three-letter code.
+    QCOMPARE(put("/api/bible/books/JHN/chapters/3/verses/1", QStringLiteral("blue")).status, 200);
+    QCOMPARE(list(chapter + "/highlights", m_member),
+        QJsonArray({highlight(1, QStringLiteral("blue")), highlight(16, QStringLiteral("green"))}));
+
+    for (int round = 0; round < 2; ++round) {
+        reply = call("DELETE", chapter + "/verses/16/highlight", m_member);
+        QCOMPARE(reply.status, 204);
+        QVERIFY(reply.body.isEmpty());
+    }
+    QCOMPARE(list(chapter + "/highlights", m_member), QJsonArray({highlight(1, QStringLiteral("blue"))}));
+}
+
+void TestServiceBible::highlightColor_data()
+{
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<bool>("accepted");
+
+    for (const char *color : {"yellow", "green", "blue", "pink", "orange"})
+        QTest::newRow(color) << QJsonObject {{QStringLiteral("color"), QString::fromLatin1(color)}} << true;
+    QTest::newRow("another colour") << QJsonObject {{QStringLiteral("color"), QStringLiteral("red")}} << false;
+    QTest::newRow("capitalised") << QJsonObject {{QStringLiteral("color"), QStringLiteral("Yellow")}} << false;
+    QTest::newRow("empty") << QJsonObject {{QStringLiteral("color"), QString()}} << false;
+    QTest::newRow("a number") << QJsonObject {{QStringLiteral("color"), 1}} << false;
+    QTest::newRow("missing") << QJsonObject() << false;
+}
+
+void TestServiceBible::highlightColor()
+{
+    QFETCH(QJsonObject, body);
+    QFETCH(bool, accepted);
+
+    const QByteArray verse = "/api/bible/books/filipenses/chapters/4/verses/13/highlight";
+    QCOMPARE(call("DELETE", verse, m_member).status, 204);
+    const auto reply = call("PUT", verse, m_member, body);
+    const QJsonArray stored = list("/api/bible/books/filipenses/chapters/4/highlights", m_member);
+    if (accepted) {
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(stored, QJsonArray({highlight(13, body.value(QStringLiteral("color")).toString())}));
+    } else {
+        QCOMPARE(reply.status, 422);
+        QCOMPARE(reply.error(), QStringLiteral("Color de resaltado no válido"));
+        QCOMPARE(stored, QJsonArray());
+    }
+}
+
+void TestServiceBible::annotationReplaceListDelete()
+{
+    const QByteArray chapter = "/api/bible/books/salmos/chapters/23";
+    const auto put = [&](int verse, const QString &content) {
+        return call("PUT", chapter + "/verses/" + QByteArray::number(verse) + "/annotation", m_member,
+            {{QStringLiteral("content"), content}});
+    };
+    QCOMPARE(put(4, QStringLiteral("Primera")).status, 200);
+    QCOMPARE(put(1, QStringLiteral("El Señor es mi pastor")).status, 200);
+    QCOMPARE(put(4, QStringLiteral("Segunda")).status, 200);
+
+    const QJsonArray stored = list(chapter + "/annotations", m_member);
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.at(0).toObject().value(QStringLiteral("verse")).toInt(), 1);
+    QCOMPARE(stored.at(1).toObject().value(QStringLiteral("verse")).toInt(), 4);
+    QCOMPARE(stored.at(1).toObject().value(QStringLiteral("content")).toString(), QStringLiteral("Segunda"));
+
+    for (int round = 0; round < 2; ++round)
+        QCOMPARE(call("DELETE", chapter + "/verses/4/annotation", m_member).status, 204);
+    const QJsonArray left = list(chapter + "/annotations", m_member);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.at(0).toObject().value(QStringLiteral("verse")).toInt(), 1);
+}
+
+void TestServiceBible::annotationContent_data()
+{
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<int>("status");
+    // The stored text, or the refusal's.
+    QTest::addColumn<QString>("expected");
+
+    const auto content = [](const QString &text) { return QJsonObject {{QStringLiteral("content"), text}}; };
+    const QString empty = QStringLiteral("La anotación no puede estar vacía");
+    const QString tooLong = QStringLiteral("La anotación no puede superar 5000 caracteres");
+    // Each is two UTF-16 code units: the limit counts units, not characters.
+    const QString faces = QStringLiteral("😀").repeated(2500);
+
+    QTest::newRow("trimmed") << content(QStringLiteral("  Dios es amor \n\t")) << 200 << QStringLiteral("Dios es amor");
+    QTest::newRow("blank") << content(QStringLiteral(" \n ")) << 422 << empty;
+    QTest::newRow("missing") << QJsonObject() << 422 << empty;
+    QTest::newRow("not text") << QJsonObject {{QStringLiteral("content"), 5}} << 422 << empty;
+    QTest::newRow("5000 units in 2500 characters") << content(faces) << 200 << faces;
+    QTest::newRow("5000 units once trimmed") << content(QStringLiteral("  ") + faces + QStringLiteral("\n")) << 200
+                                             << faces;
+    QTest::newRow("5001 units in 2501 characters") << content(faces + QStringLiteral("a")) << 422 << tooLong;
+}
+
+void TestServiceBible::annotationContent()
+{
+    QFETCH(QJsonObject, body);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+
+    const QByteArray verse = "/api/bible/books/proverbios/chapters/3/verses/5/annotation";
+    QCOMPARE(call("DELETE", verse, m_member).status, 204);
+    const auto reply = call("PUT", verse, m_member, body);
+    QCOMPARE(reply.status, status);
+    const QJsonArray stored = list("/api/bible/books/proverbios/chapters/3/annotations", m_member);
+    if (status != 200) {
+        QCOMPARE(reply.error(), expected);
+        QCOMPARE(stored, QJsonArray());
+        return;
+    }
+    const QJsonObject answer = reply.data();
+    QCOMPARE(answer.value(QStringLiteral("verse")).toInt(), 5);
+    QCOMPARE(answer.value(QStringLiteral("content")).toString(), expected);
+    QVERIFY(QDateTime::fromString(answer.value(QStringLiteral("updatedAt")).toString(), Qt::ISODateWithMs).isValid());
+    QCOMPARE(stored, QJsonArray({answer}));
+}
+
+void TestServiceBible::marksArePrivate()
+{
+    const QByteArray chapter = "/api/bible/books/romanos/chapters/5";
+    const QByteArray verse = chapter + "/verses/8";
+    const auto paint = [&](const QByteArray &bearer, const QString &color) {
+        return call("PUT", verse + "/highlight", bearer, {{QStringLiteral("color"), color}}).status;
+    };
+    QCOMPARE(paint(m_member, QStringLiteral("yellow")), 200);
+    QCOMPARE(call("PUT", verse + "/annotation", m_member, {{QStringLiteral("content"), QStringLiteral("Gracia")}})
+                 .status,
+        200);
+
+    QCOMPARE(list(chapter + "/highlights", m_viewer), QJsonArray());
+    QCOMPARE(list(chapter + "/annotations", m_viewer), QJsonArray());
+    // Another reader's removals and marks touch only their own.
+    QCOMPARE(call("DELETE", verse + "/highlight", m_viewer).status, 204);
+    QCOMPARE(call("DELETE", verse + "/annotation", m_viewer).status, 204);
+    QCOMPARE(paint(m_viewer, QStringLiteral("pink")), 200);
+
+    QCOMPARE(list(chapter + "/highlights", m_member), QJsonArray({highlight(8, QStringLiteral("yellow"))}));
+    const QJsonArray annotations = list(chapter + "/annotations", m_member);
+    QCOMPARE(annotations.size(), 1);
+    QCOMPARE(annotations.at(0).toObject().value(QStringLiteral("content")).toString(), QStringLiteral("Gracia"));
+    QCOMPARE(list(chapter + "/highlights", m_viewer), QJsonArray({highlight(8, QStringLiteral("pink"))}));
+}
+
+void TestServiceBible::unknownVerseAddresses_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("error");
+
+    const QString book = QStringLiteral("No encontramos ese libro de la Biblia");
+    const QString chapter = QStringLiteral("No encontramos ese capítulo");
+    const QString verse = QStringLiteral("No encontramos ese versículo");
+    QTest::newRow("highlights: unknown book") << QByteArray("GET")
+                                              << QByteArray("/api/bible/books/tobias/chapters/1/highlights") << book;
+    QTest::newRow("annotations: chapter past the end")
+        << QByteArray("GET") << QByteArray("/api/bible/books/juan/chapters/22/annotations") << chapter;
+    QTest::newRow("highlight: verse zero")
+        << QByteArray("PUT") << QByteArray("/api/bible/books/juan/chapters/3/verses/0/highlight") << verse;
+    QTest::newRow("highlight: past the chapter's 36 verses")
+        << QByteArray("PUT") << QByteArray("/api/bible/books/juan/chapters/3/verses/37/highlight") << verse;
+    QTest::newRow("annotation: verse not a number")
+        << QByteArray("DELETE") << QByteArray("/api/bible/books/juan/chapters/3/verses/x/annotation") << verse;
+    QTest::newRow("annotation: past a one-chapter book's end")
+        << QByteArray("PUT") << QByteArray("/api/bible/books/abdias/chapters/1/verses/22/annotation") << verse;
+    QTest::newRow("cross-references: unknown code")
+        << QByteArray("GET") << QByteArray("/api/bible/books/XYZ/chapters/1/verses/1/cross-references") << book;
+    QTest::newRow("cross-references: past the chapter's end")
+        << QByteArray("GET") << QByteArray("/api/bible/books/juan/chapters/3/verses/37/cross-references") << verse;
+}
+
+void TestServiceBible::unknownVerseAddresses()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, error);
+
+    const QJsonObject body {{QStringLiteral("color"), QStringLiteral("yellow")},
+        {QStringLiteral("content"), QStringLiteral("Nota")}};
+    const auto reply = call(method, path, m_member, body);
+    QCOMPARE(reply.status, 404);
+    QCOMPARE(reply.error(), error);
+}
+
+void TestServiceBible::crossReferences_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    // "<bookId> <chapter>:<verse> <bookName>"
+    QTest::addColumn<QStringList>("references");
+
+    const auto verse = [](const char *book, int chapter, int number) {
+        return QByteArray("/api/bible/books/") + book + "/chapters/" + QByteArray::number(chapter) + "/verses/"
+            + QByteArray::number(number) + "/cross-references";
+    };
+    QTest::newRow("Romans 1:17") << verse("romanos", 1, 17) << QStringList {"habacuc 2:4 Habacuc"};
+    QTest::newRow("three-letter code") << verse("ROM", 1, 17) << QStringList {"habacuc 2:4 Habacuc"};
+    QTest::newRow("Matthew 5:33, one note naming three books")
+        << verse("mateo", 5, 33)
+        << QStringList {"numeros 30:2 Numeros", "deuteronomio 23:21 Deuteronomio", "eclesiastes 5:4 Eclesiastes"};
+    QTest::newRow("John 7:42, two notes in order")
+        << verse("juan", 7, 42) << QStringList {"2-samuel 7:12 2 Samuel", "miqueas 5:2 Miqueas"};
+    QTest::newRow("Hebrews 11:34, ranges by their first verse")
+        << verse("hebreos", 11, 34)
+        << QStringList {"daniel 3:1 Daniel", "1-reyes 19:1 1 Reyes", "2-reyes 6:31 2 Reyes"};
+    QTest::newRow("John 3:16, a footnote only") << verse("juan", 3, 16) << QStringList();
+    QTest::newRow("Genesis 1:1, no notes") << verse("genesis", 1, 1) << QStringList();
+}
+
+void TestServiceBible::crossReferences()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QStringList, references);
+
+    // Signed out: the references are no reader's own.
+    const QJsonObject answer = getJson(path);
+    QCOMPARE(answer.keys(), QStringList {QStringLiteral("references")});
+    QStringList found;
+    for (const QJsonValue &value : answer.value(QStringLiteral("references")).toArray()) {
+        const QJsonObject reference = value.toObject();
+        QCOMPARE(reference.size(), 4);
+        found.append(QStringLiteral("%1 %2:%3 %4")
+                         .arg(reference.value(QStringLiteral("bookId")).toString())
+                         .arg(reference.value(QStringLiteral("chapter")).toInt())
+                         .arg(reference.value(QStringLiteral("verse")).toInt())
+                         .arg(reference.value(QStringLiteral("bookName")).toString()));
+    }
+    QCOMPARE(found, references);
+}
+
+void TestServiceBible::crossReferencesFromNotes_data()
+{
+    QTest::addColumn<QString>("osis");
+    // "<bookId> <chapter>:<verse>"
+    QTest::addColumn<QStringList>("passages");
+
+    const auto note = [](const QString &references) {
+        return QStringLiteral("Text<note type=\"crossReference\"><reference subType=\"x-origin\" "
+                              "type=\"annotateRef\">5:4 </reference><reference>%1</reference></note> more.")
+            .arg(references);
+    };
+    QTest::newRow("a book continued, verses after commas")
+        << note(QStringLiteral("Isaiah 61:2; 66:10,13")) << QStringList {"isaias 61:2", "isaias 66:10", "isaias 66:13"};
+    QTest::newRow("pointer word and source marker")
+        << note(QStringLiteral("See Job 9:8; Deuteronomy 32:43 LXX")) << QStringList {"job 9:8", "deuteronomio 32:43"};
+    QTest::newRow("ranges by their first verse, across chapters with a dash")
+        << note(QStringLiteral("Ezekiel 34:11-12,15; 2 Kings 6:31\u20137:20"))
+        << QStringList {"ezequiel 34:11", "ezequiel 34:15", "2-reyes 6:31"};
+    QTest::newRow("a book outside the 66, and what continues it")
+        << note(QStringLiteral("Wisdom 14:21; 2:1; Psalm 16:4")) << QStringList {"salmos 16:4"};
+    QTest::newRow("past a chapter's or a book's end")
+        << note(QStringLiteral("Psalm 23:7; Jude 1:30; Malachi 5:1; Psalm 23:6")) << QStringList {"salmos 23:6"};
+    QTest::newRow("repeated once") << note(QStringLiteral("Psalm 22:1")) + note(QStringLiteral("Psalm 22:1; 22:2"))
+                                   << QStringList {"salmos 22:1", "salmos 22:2"};
+    QTest::newRow("footnotes are not cross-references")
+        << QStringLiteral("Text<note placement=\"foot\"><reference type=\"annotateRef\">1:1 </reference>Compare "
+                          "Psalm 2:1</note>")
+        << QStringList();
+    QTest::newRow("osisRef") << QStringLiteral("<note type=\"crossReference\"><reference osisRef=\"Isa.57.15-Isa.57.16 "
+                                               "Bible:Ps.23.1 Tob.1.1\">Is 57:15</reference></note>")
+                             << QStringList {"isaias 57:15", "salmos 23:1"};
+}
+
+void TestServiceBible::crossReferencesFromNotes()
+{
+    QFETCH(QString, osis);
+    QFETCH(QStringList, passages);
+
+    QStringList found;
+    for (const BibleSeed::Passage &passage : BibleSeed::crossReferences(osis))
+        found.append(QStringLiteral("%1 %2:%3").arg(passage.bookId).arg(passage.chapter).arg(passage.verse));
+    QCOMPARE(found, passages);
 }
 
 QTEST_MAIN(TestServiceBible)

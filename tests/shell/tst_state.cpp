@@ -4,6 +4,7 @@
 #include "Await.h"
 #include "AuthContext.h"
 #include "ChatStatusContext.h"
+#include "ClientSession.h"
 #include "FakeService.h"
 #include "FeatureGate.h"
 #include "LocalStore.h"
@@ -24,10 +25,6 @@
 
 using namespace marevo::shell;
 
-namespace {
-const QByteArray kSignIn
-    = R"({"data":{"accessToken":"a-1","refreshToken":"r-1","user":{"id":"u1","firstName":"Ana","lastName":"Ruiz","email":"ana@iglesia.mx"}}})";
-}
 
 // The shared state every screen reads: appearance, organizations and features, sidebar, the
 // query cache, the realtime channel and the unread badge.
@@ -35,35 +32,21 @@ class TestState : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<marevo::test::ClientSession> m_session;
     FakeService *m_service = nullptr;
 
-    void signIn()
-    {
-        m_service->on("POST", "/api/auth/login", {FakeService::json(200, kSignIn)});
-        marevo::test::await(AuthContext::instance()->signIn("ana@iglesia.mx", "x"));
-    }
+    void signIn() { m_session->signIn(); }
 
 private slots:
     void init()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        m_service = new FakeService(this);
-        m_service->on("POST", "/api/auth/logout", {FakeService::json(204, {})});
-        ApiClient::instance()->configure(m_service->baseUrl(), "k");
-        QueryCache::instance()->clear();
-        QueryCache::instance()->setRetryDelay(10);
-        // No live channel in these tests unless one asks for it.
-        WebSocketContext::instance()->setScheduler([](int, std::function<void()>) {});
+        m_session = std::make_unique<marevo::test::ClientSession>();
+        m_service = m_session->service.get();
     }
     void cleanup()
     {
-        WebSocketContext::instance()->disconnectNow();
-        try {
-            marevo::test::await(AuthContext::instance()->signOut());
-        } catch (...) {
-        }
-        delete m_service;
         m_service = nullptr;
+        m_session.reset();
     }
 
     void appearance_data()
@@ -245,6 +228,24 @@ private slots:
         r.setPath("/api/broken");
         QTRY_COMPARE(r.error(), QStringLiteral("Caído"));
         QCOMPARE(m_service->requestsTo("/api/broken").size(), 2);
+    }
+
+    // A screen that moves on sets key and path one after the other: the answer kept under the
+    // new key must be the new path's, not the one already on its way.
+    void keyKeepsTheAnswerOfItsOwnPath()
+    {
+        m_service->on("GET", "/api/chapter/3", {FakeService::json(200, R"({"chapter":3})", 30)});
+        m_service->on("GET", "/api/chapter/1", {FakeService::json(200, R"({"chapter":1})")});
+        Query q;
+        q.setPath("/api/chapter/3");
+        q.setKey({"chapter", "3"});
+        QTRY_VERIFY(!q.isFetching());
+        q.setKey({"chapter", "1"}); // still the old path for a moment
+        q.setPath("/api/chapter/1");
+        QTRY_COMPARE(q.json().toObject().value("chapter").toInt(), 1);
+        QTest::qWait(60);
+        QCOMPARE(q.json().toObject().value("chapter").toInt(), 1);
+        QCOMPARE(QueryCache::instance()->entry({"chapter", "1"})->data.toObject().value("chapter").toInt(), 1);
     }
 
     void invalidationByPrefixRefetchesWhatIsShown()

@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_BiblePlugin)
 
 int main(int argc, char *argv[])
 {

@@ -1,0 +1,248 @@
+// The Bible reader against the real local service and its imported text, across a client
+// restart: open John 3:16 from its address, see it centred and ringed, highlight and annotate a
+// verse, restart, and find both still there. Each client run is a child process of this test.
+#include "AppStartup.h"
+#include "AuthContext.h"
+#include "HostSettings.h"
+#include "LocalService.h"
+#include "LocalStore.h"
+#include "QuickWait.h"
+#include "ReadingPane.h"
+#include "WindowHost.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_BiblePlugin)
+
+namespace {
+
+using marevo::test::findNamed;
+using marevo::test::waitFor;
+
+const char *kNote = "Nicodemo vino de noche: la fe empieza con preguntas.";
+
+QQuickWindow *mainWindow()
+{
+    return WindowHost::instance()->window(QStringLiteral("main"));
+}
+
+QQuickItem *find(const char *name)
+{
+    QQuickItem *root = mainWindow()->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    return qobject_cast<QQuickItem *>(findNamed(root, QString::fromLatin1(name)));
+}
+
+QQuickItem *item(const char *name)
+{
+    QQuickItem *found = nullptr;
+    if (!waitFor([&] { return (found = find(name)) != nullptr && found->isVisible(); }))
+        qFatal("no visible item %s", name);
+    return found;
+}
+
+// A popup's own object, found beside the items of the page that declares it.
+bool popupOpen(const char *name)
+{
+    QQuickItem *root = mainWindow()->contentItem();
+    QObject *popup = findNamed(root, QString::fromLatin1(name));
+    return popup && popup->property("opened").toBool();
+}
+
+void clickAt(QQuickItem *target, QPointF local)
+{
+    QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, target->mapToScene(local).toPoint());
+}
+
+void click(QQuickItem *target)
+{
+    clickAt(target, {target->width() / 2, target->height() / 2});
+}
+
+ReadingPane *pane()
+{
+    QQuickItem *view = find("readingPane");
+    return view ? view->property("pane").value<ReadingPane *>() : nullptr;
+}
+
+// The boxes of a verse's lines in the chapter text's coordinates.
+QList<QRectF> verseLines(int verse)
+{
+    QQuickItem *text = find("chapterText");
+    QVariant lines;
+    QMetaObject::invokeMethod(text->parentItem(), "verseLines", Q_RETURN_ARG(QVariant, lines), Q_ARG(QVariant, verse));
+    QList<QRectF> out;
+    for (const QVariant &line : lines.toList())
+        out.append(line.toRectF());
+    return out;
+}
+
+void clickVerse(int verse)
+{
+    const QRectF first = verseLines(verse).value(0);
+    clickAt(find("chapterText"), first.center());
+}
+
+void save(const QString &name)
+{
+    QTest::qWait(300); // let the layout settle before the picture
+    const QString folder = qEnvironmentVariable("MAREVO_E2E_SHOTS");
+    if (!folder.isEmpty())
+        mainWindow()->grabWindow().save(folder + u'/' + name);
+}
+
+int runPhase(const QString &phase)
+{
+    QString error;
+    const auto settings = marevo::HostSettings::assemble({QStringLiteral("marevo")},
+                                                         QProcessEnvironment::systemEnvironment(), &error);
+    if (!settings)
+        return 9;
+    marevo::HostSettings::setCurrent(*settings);
+    QQmlApplicationEngine engine;
+    if (!marevo::shell::startApplication(engine, QStringLiteral("/bible")).isEmpty())
+        return 10;
+    if (!QTest::qWaitForWindowExposed(mainWindow(), 30000))
+        return 11;
+    QObject *router = mainWindow()->findChild<QObject *>(QStringLiteral("router"));
+    if (!waitFor([&] { return !router->property("path").toString().isEmpty(); })
+        || !waitFor([] { return !AuthContext::instance()->isLoading(); }))
+        return 12;
+
+    if (phase == u"annotate") {
+        bool signedIn = false;
+        AuthContext::instance()->signIn(QStringLiteral("member@marevo.test"), QStringLiteral("marevo-demo"));
+        if (!waitFor([&] { return signedIn = AuthContext::instance()->isAuthenticated(); }))
+            return 20;
+        QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, QStringLiteral("/bible/juan/3?verse=16")));
+        if (!waitFor([] { return item("chapterTitle")->property("text").toString() == u"Juan 3"; }))
+            return 21;
+        // Verse 16 is ringed and its popover shows, then it settles in the middle of the view.
+        if (!waitFor([] { return pane() && pane()->activeVerse() == 16 && popupOpen("verseActionPopover"); }))
+            return 22;
+        QQuickItem *scroll = item("readingScroll");
+        const auto offCentre = [scroll] {
+            const QList<QRectF> lines = verseLines(16);
+            if (lines.isEmpty())
+                return 1e9;
+            const QRectF box = lines.first().united(lines.last());
+            const QPointF centre = find("chapterText")->mapToItem(scroll, box.center());
+            return std::abs(centre.y() - scroll->height() / 2);
+        };
+        if (!waitFor([&] { return offCentre() < 40; }, 3000)) {
+            qWarning() << "verse 16 is" << offCentre() << "px from the centre";
+            return 23;
+        }
+        save(QStringLiteral("reader-target.png"));
+        if (!waitFor([] { return pane()->activeVerse() == 0; }, 4000))
+            return 24; // released after two seconds
+
+        clickVerse(17);
+        if (!waitFor([] { return pane()->activeVerse() == 17; }))
+            return 30;
+        click(item("swatch-green"));
+        if (!waitFor([] { return pane()->highlightOf(17) == u"green"; }))
+            return 31;
+
+        clickVerse(17);
+        click(item("annotate"));
+        QQuickItem *area = item("annotationText");
+        if (!area || !area->hasActiveFocus())
+            return 32;
+        area->setProperty("text", QString::fromUtf8(kNote));
+        save(QStringLiteral("reader-editor.png"));
+        click(item("saveAnnotation"));
+        if (!waitFor([] { return pane()->annotationOf(17) == QString::fromUtf8(kNote) && !find("annotationEditor"); }))
+            return 33;
+        save(QStringLiteral("reader-marked.png"));
+    } else if (phase == u"check") {
+        if (!AuthContext::instance()->isAuthenticated())
+            return 40;
+        QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, QStringLiteral("/bible/juan/3")));
+        if (!waitFor([] { return pane() && pane()->highlightOf(17) == u"green"; }))
+            return 41;
+        if (!waitFor([] { return pane()->annotationOf(17) == QString::fromUtf8(kNote); }))
+            return 42;
+        if (!item("annotationList"))
+            return 43;
+
+        // The imported cross-references of Romans 1:17 and the chapter beside a second version.
+        QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, QStringLiteral("/bible/romanos/1?verse=17")));
+        if (!waitFor([] { return item("chapterTitle")->property("text").toString() == u"Romanos 1"; })) {
+            qWarning() << "title" << item("chapterTitle")->property("text") << router->property("href")
+                       << pane()->bookId() << pane()->chapter() << pane()->shownChapter() << pane()->loading() << pane()->failed();
+            return 44;
+        }
+        if (!waitFor([] { return pane()->activeVerse() == 17; }))
+            return 47;
+        QTest::qWait(600); // the scroll to the verse ends
+        clickVerse(17);
+        if (!waitFor([] { return pane()->crossReferences().size() > 0 && item("crossReferencePanel"); }))
+            return 45;
+        click(item("parallelSwitch"));
+        if (!waitFor([] { return pane()->showSecondColumn() && item("secondColumn"); }))
+            return 46;
+        QTest::keyClick(mainWindow(), Qt::Key_Escape); // closes the popover, keeps the references
+        save(QStringLiteral("reader-parallel.png"));
+    } else {
+        return 2;
+    }
+    waitFor([] { return !LocalStore::instance()->hasPendingWrites(); }, 10000);
+    return 0;
+}
+
+} // namespace
+
+class TestE2EBible : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_serviceData;
+    QTemporaryDir m_clientData;
+    LocalService m_service;
+    const QByteArray m_key = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+
+    int phase(const QString &name)
+    {
+        // The local service publishes only free texts: the reader starts on them.
+        return m_service.runClient(m_clientData.path(), {name},
+            {{"MAREVO_BIBLE_VERSION", "rv1909"}, {"MAREVO_BIBLE_SECOND_VERSION", "web"}, {"MAREVO_BIBLE_BADGE", "RV 1909"}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_service.start(QStringLiteral(SERVICE_PATH), m_serviceData.path(), m_key, true));
+    }
+
+    void marksSurviveARestart()
+    {
+        QCOMPARE(phase("annotate"), 0);
+        QCOMPARE(phase("check"), 0);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--phase") == 0) {
+        QGuiApplication app(argc, argv);
+        return runPhase(QString::fromLatin1(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestE2EBible test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_e2e_bible.moc"
