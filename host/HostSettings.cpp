@@ -113,8 +113,10 @@ std::optional<HostSettings> HostSettings::assemble(const QStringList &arguments,
         *error = QStringLiteral("invalid service URL: %1").arg(s.serviceUrl);
         return std::nullopt;
     }
-    if (!s.updateUrl.isEmpty() && !isHttpUrl(s.updateUrl)) {
-        *error = QStringLiteral("invalid update URL: %1").arg(s.updateUrl);
+    // Updates are fetched over https only: an update host reached in the clear could hand out
+    // anything, and the signature check would be the last line of defence.
+    if (!s.updateUrl.isEmpty() && (!isHttpUrl(s.updateUrl) || !s.updateUrl.startsWith(u"https://"))) {
+        *error = QStringLiteral("the update endpoint must be an https URL: %1").arg(s.updateUrl);
         return std::nullopt;
     }
     return s;

@@ -2,6 +2,7 @@
 #include "BuildConfig.h"
 #include "HostAssets.h"
 #include "HostSettings.h"
+#include "UpdateCheck.h"
 #include "LocalStore.h"
 #include "WindowHost.h"
 
@@ -115,6 +116,19 @@ int main(int argc, char *argv[])
     if (!error.isEmpty())
         failStart(error);
     WindowHost *host = WindowHost::instance();
+
+    // One update check per run, once the window is up. Without a public key nothing could be
+    // verified, so there is nothing to offer and no question is put.
+    if (!settings->updateUrl.isEmpty() && !settings->updateKey.isEmpty()
+        && environment.value(QStringLiteral("MAREVO_STARTUP_PROBE")) != u"1") {
+        marevo::update::UpdaterConfig update;
+        update.manifestUrl = QUrl(settings->updateUrl);
+        update.publicKey = settings->updateKey;
+        update.runningVersion = QString::fromUtf8(marevo::build::version);
+        update.executablePath = QCoreApplication::applicationFilePath();
+        update.arguments = arguments.mid(1);
+        QTimer::singleShot(0, &app, [update] { UpdateCheck::instance()->start(update); });
+    }
 
     // Benchmarks ask for one line at the first frame of the main window, then the process ends.
     if (environment.value(QStringLiteral("MAREVO_STARTUP_PROBE")) == u"1") {

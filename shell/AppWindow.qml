@@ -3,6 +3,7 @@ import QtQuick.Window
 import Marevo.Controls
 import Marevo.Client
 import Marevo.Shell
+import Marevo.Host
 
 // Every window of the application: its label and start path decide what it draws. The window
 // applies each route's guards before its page: a bad query shows a routing error, the sign-in
@@ -64,6 +65,52 @@ Window {
         }
     }
     LoadingSpinner { visible: !window.started || window.waitingForSession }
+
+    // A newer version: asked once per run in the main window; declining asks again next start.
+    Modal {
+        objectName: "updateQuestion"
+        open: window.label === "main" && (UpdateCheck.asking || UpdateCheck.state === "downloading")
+        title: "Marevo"
+        size: "sm"
+        onCloseRequested: UpdateCheck.decline()
+        Text {
+            width: parent.width
+            visible: UpdateCheck.asking
+            text: UpdateCheck.question
+            wrapMode: Text.Wrap
+            font.family: Style.fontFamily
+            font.pixelSize: Style.textBase
+            color: Style.text
+        }
+        Row {
+            visible: UpdateCheck.state === "downloading"
+            spacing: 12
+            Spinner { size: 20; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Descargando e instalando la actualización..."
+                font.family: Style.fontFamily
+                font.pixelSize: Style.textBase
+                color: Style.text
+            }
+        }
+        footer: [
+            Button {
+                objectName: "updateCancel"
+                visible: UpdateCheck.asking
+                variant: "secondary"
+                text: "Cancelar"
+                onClicked: UpdateCheck.decline()
+            },
+            Button {
+                objectName: "updateAccept"
+                visible: UpdateCheck.asking
+                text: "Aceptar"
+                focus: true
+                onClicked: UpdateCheck.accept()
+            }
+        ]
+    }
 
     Rectangle {
         objectName: "routeError"

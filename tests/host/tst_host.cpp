@@ -169,6 +169,12 @@ private slots:
         QVERIFY(!HostSettings::assemble({"marevo", "--service-url"}, {}, &error));
         QVERIFY(!HostSettings::assemble({"marevo", "--bogus"}, {}, &error));
         QVERIFY(!HostSettings::assemble({"marevo", "bible"}, {}, &error));
+
+        // Updates come over https or the host does not start.
+        QVERIFY(!HostSettings::assemble({"marevo", "--update-url", "http://updates.example/latest.json"}, {}, &error));
+        QVERIFY(error.contains(u"https"));
+        QVERIFY(HostSettings::assemble({"marevo", "--update-url", "https://updates.example/latest.json"}, {}, &error));
+        QVERIFY(HostSettings::assemble({"marevo", "--update-url", ""}, {}, &error)); // no update check
     }
 };
 

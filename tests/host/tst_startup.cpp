@@ -14,6 +14,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("bad service url") << QStringList{"--service-url", "not a url"} << "offscreen"
                                          << "invalid service URL";
+        QTest::newRow("update endpoint in the clear")
+            << QStringList{"--update-url", "http://updates.example/latest.json"} << "offscreen" << "https";
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "offscreen" << "unknown option";
         QTest::newRow("no platform") << QStringList{} << "no-such-platform" << "platform plugin";
     }

@@ -5,6 +5,7 @@
 #include "Await.h"
 #include "AuthContext.h"
 #include "FakeService.h"
+#include "LocalStore.h"
 #include "OrganizationContext.h"
 #include "SidebarContext.h"
 #include "WindowHost.h"
@@ -83,6 +84,8 @@ private slots:
         m_service.on("GET", "/api/admin/me",
                      {FakeService::json(200, "{\"data\":{\"isStaff\":true,\"role\":\"support_agent\",\"areas\":[\"support\"]}}")});
         ApiClient::instance()->configure(m_service.baseUrl(), "k");
+        // Test programs share one store: another one may have left a different organization chosen.
+        LocalStore::instance()->setValue("marevo_current_org_id", "o1");
         m_engine = new QQmlApplicationEngine(this);
         QCOMPARE(marevo::shell::startApplication(*m_engine, "/login"), QString());
         window()->resize(1280, 800);

@@ -3,6 +3,9 @@
 // in light and dark without a display.
 #include "AppStartup.h"
 #include "HostSettings.h"
+#include "UpdateCheck.h"
+
+#include <QSslCertificate>
 #include "AppearanceContext.h"
 #include "AuthContext.h"
 #include "HostAssets.h"
@@ -70,6 +73,16 @@ int main(int argc, char *argv[])
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
+    }
+    // With an update endpoint (and, for a private server, SHOT_EXTRA_CA naming its authority's
+    // certificate), the update question is put as it is at a real start.
+    if (settings && !settings->updateUrl.isEmpty()) {
+        marevo::update::UpdaterConfig update;
+        update.manifestUrl = QUrl(settings->updateUrl);
+        update.publicKey = settings->updateKey;
+        update.runningVersion = QStringLiteral("1.0.3");
+        update.extraCaCertificates = QSslCertificate::fromPath(qEnvironmentVariable("SHOT_EXTRA_CA"));
+        UpdateCheck::instance()->start(update);
     }
     QQuickWindow *window = WindowHost::instance()->window(QStringLiteral("main"));
     window->resize(size);
