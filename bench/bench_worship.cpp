@@ -1,9 +1,13 @@
 // Projection: rasterising each creative background at 1920 x 1080 (first time and from the
 // cache), and the time from nextSlide() on a control screen's state to the frame that shows the
 // new slide in an output window.
+#include "AppStartup.h"
 #include "BackgroundCache.h"
 #include "CreativePresets.h"
 #include "ProjectionContext.h"
+#include "ProjectionWindows.h"
+#include "QuickWait.h"
+#include "WindowHost.h"
 #include "ThemeConfig.h"
 
 #include <QDir>
@@ -11,6 +15,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -68,28 +73,37 @@ void rasterBench()
     std::printf("first time: median %.1f ms, max %.1f ms\n", percentile(firsts, 0.5), percentile(firsts, 1.0));
 }
 
-int slideBench(QQmlEngine &engine)
+// Into the real display window, opened as a control screen opens it (full screen, on the
+// second monitor when there is one).
+int slideBench(QQmlApplicationEngine &engine)
 {
-    QQuickWindow window;
-    window.resize(1920, 1080);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Marevo.Worship\n"
-                      "Item {\n"
-                      "  property alias output: output\n"
-                      "  property alias display: display\n"
-                      "  ProjectionOutput { id: output }\n"
-                      "  DisplayRenderer { id: display; anchors.fill: parent; slide: output.slide; theme: output.theme;\n"
-                      "    blackScreen: output.isBlackScreen; logoUrl: output.logoUrl }\n"
-                      "}\n",
-                      QUrl::fromLocalFile(QDir::temp().filePath("WorshipBench.qml")));
-    auto *root = qobject_cast<QQuickItem *>(component.create());
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    const QString startError = marevo::shell::startApplication(engine, QStringLiteral("/login"));
+    if (!startError.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(startError));
         return 1;
     }
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(1920, 1080));
-    window.show();
+    const QVariantList screens = ProjectionWindows::instance()->detectScreens();
+    const QVariantMap target = screens.value(screens.size() > 1 ? 1 : 0).toMap();
+    const QString opened = screens.size() > 1
+        ? ProjectionWindows::instance()->openDisplayOn(target["left"].toInt(), target["top"].toInt(),
+              target["width"].toInt(), target["height"].toInt())
+        : ProjectionWindows::instance()->openDisplayAnywhere();
+    if (!opened.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(opened));
+        return 1;
+    }
+    QQuickWindow &window = *WindowHost::instance()->window(QStringLiteral("projection"));
+    QObject *output = nullptr;
+    QObject *display = nullptr;
+    marevo::test::waitFor([&] {
+        output = marevo::test::findNamed(window.contentItem(), QStringLiteral("projectionOutput"));
+        display = marevo::test::findNamed(window.contentItem(), QStringLiteral("displayRenderer"));
+        return output && display;
+    }, 30000);
+    if (!output || !display) {
+        std::fprintf(stderr, "the display window shows no page\n");
+        return 1;
+    }
 
     ProjectionContext context;
     QJsonObject theme = panelDefaultTheme();
@@ -105,8 +119,6 @@ int slideBench(QQmlEngine &engine)
                                   {"content", stanza + QString(" %1").arg(i)}, {"subtitle", "Coro"}});
     context.setSlides(slides);
 
-    QObject *output = root->property("output").value<QObject *>();
-    QObject *display = root->property("display").value<QObject *>();
     QEventLoop settle;
     QTimer::singleShot(30000, &settle, &QEventLoop::quit);
     QTimer poll;
@@ -143,12 +155,11 @@ int slideBench(QQmlEngine &engine)
         frame.exec();
     }
     const double cpuPerSlide = (cpuMilliseconds() - cpuStart) / (count - 1);
-    std::printf("nextSlide to frame presented (%lld slides, %s renderer): median %.2f ms, p95 %.2f ms, max %.2f ms, "
+    std::printf("nextSlide to frame presented in the display window (%dx%d, %lld slides, %s renderer): median %.2f ms, p95 %.2f ms, max %.2f ms, "
                 "CPU %.2f ms per change; one frame at 60 Hz is 16.67 ms\n",
-                static_cast<long long>(times.size()),
+                window.width(), window.height(), static_cast<long long>(times.size()),
                 window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware",
                 percentile(times, 0.5), percentile(times, 0.95), percentile(times, 1.0), cpuPerSlide);
-    delete root;
     return times.size() == count - 1 ? 0 : 1;
 }
 
@@ -165,7 +176,6 @@ int main(int argc, char *argv[])
     // "slides" runs only the slide-change part.
     if (!app.arguments().contains(QStringLiteral("slides")))
         rasterBench();
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlApplicationEngine engine;
     return slideBench(engine);
 }

@@ -30,6 +30,8 @@ void ProjectionOutput::receive(const QJsonObject &message)
         m_slide = data.isObject() ? QVariant(data.toObject().toVariantMap()) : QVariant();
         emit slideChanged();
         setBlackScreen(false);
+    } else if (m_stage && (type == u"theme" || type == u"logo")) {
+        return;
     } else if (type == u"theme") {
         m_theme = data.isObject() ? QVariant(data.toObject().toVariantMap()) : QVariant();
         emit themeChanged();

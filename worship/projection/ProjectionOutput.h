@@ -18,6 +18,8 @@ class ProjectionOutput : public QObject
     Q_PROPERTY(QVariant theme READ theme NOTIFY themeChanged)
     Q_PROPERTY(bool isBlackScreen READ isBlackScreen NOTIFY isBlackScreenChanged)
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY logoUrlChanged)
+    // The stage keeps only the slide and the black screen: themes and logos are not its business.
+    Q_PROPERTY(bool stage MEMBER m_stage NOTIFY stageChanged)
 
 public:
     explicit ProjectionOutput(QObject *parent = nullptr);
@@ -35,6 +37,7 @@ signals:
     void themeChanged();
     void isBlackScreenChanged();
     void logoUrlChanged();
+    void stageChanged();
     // The control screen closed the projection: the window closes itself.
     void closeRequested();
 
@@ -46,4 +49,5 @@ private:
     QVariant m_theme;
     bool m_blackScreen = false;
     QString m_logoUrl;
+    bool m_stage = false;
 };

@@ -15,6 +15,7 @@ class ProjectionPalette : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QColor black READ black CONSTANT)
+    Q_PROPERTY(QColor white READ white CONSTANT)
     Q_PROPERTY(QColor stageBackground READ stageBackground CONSTANT)
     Q_PROPERTY(QString stageGradient READ stageGradient CONSTANT)
     Q_PROPERTY(QColor stageText READ stageText CONSTANT)
@@ -26,6 +27,8 @@ public:
     static ProjectionPalette *create(QQmlEngine *, QJSEngine *);
 
     static QColor black() { return QColor(0x00, 0x00, 0x00); }
+    // The display's waiting text, drawn faint.
+    static QColor white() { return QColor(0xff, 0xff, 0xff); }
     static QColor stageBackground() { return QColor(0x1c, 0x26, 0x11); }
     static QString stageGradient()
     {
