@@ -143,6 +143,20 @@ int main(int argc, char *argv[])
     std::printf("scroll Psalm 119 (%lld frames)     %8.2f ms median, %.2f ms p95, %.2f ms worst per frame\n",
         static_cast<long long>(frameTimes.size()), percentile(frameTimes, 0.5), percentile(frameTimes, 0.95),
         percentile(frameTimes, 1.0));
+    // Activating verses: from the click's effect (the active verse changes, its ring and popover
+    // follow) to the frame that shows it.
+    QList<double> activations;
+    for (int verse = 1; verse <= 176; verse += 5) {
+        swapped = false;
+        frameTimer.start();
+        pane()->activateVerse(verse);
+        window()->update();
+        waitFor([&] { return swapped; }, 5000);
+        activations.append(frameTimer.nsecsElapsed() / 1e6);
+    }
+    std::printf("activate a verse of Psalm 119 (%lld times) %8.2f ms median, %.2f ms p95, %.2f ms worst to the frame\n",
+        static_cast<long long>(activations.size()), percentile(activations, 0.5), percentile(activations, 0.95),
+        percentile(activations, 1.0));
     std::printf("(render: %s)\n",
         window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware");
 
