@@ -28,7 +28,8 @@ Column {
         id: cells
         columns: grid.columns
         spacing: 4
-        readonly property real cellWidth: Math.floor((grid.width - spacing * (columns - 1)) / columns)
+        // Wide columns would stretch the buttons into bars: they stop at a comfortable size.
+        readonly property real cellWidth: Math.min(56, Math.floor((grid.width - spacing * (columns - 1)) / columns))
         Repeater {
             model: grid.count
             delegate: T.AbstractButton {
