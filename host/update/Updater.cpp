@@ -4,6 +4,7 @@
 #include "Minisign.h"
 #include "PackageArchive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
