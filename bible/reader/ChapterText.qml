@@ -109,7 +109,9 @@ Item {
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: "Versículo " + verse
-            Accessible.description: (root.annotations.some(a => a.verse === proxy.verse) ? "Tiene anotación. " : "")
+            // The verse's own words, so a screen reader reads the text and not only its number.
+            Accessible.description: (root.verses[index] ? root.verses[index].text : "")
+                                    + (root.annotations.some(a => a.verse === proxy.verse) ? " Tiene anotación." : "")
             Keys.onReturnPressed: root.activated(verse)
             Keys.onEnterPressed: root.activated(verse)
             Keys.onSpacePressed: root.activated(verse)
