@@ -66,12 +66,15 @@ ReadingPane::ReadingPane(QObject *parent)
     connect(m_versionsQuery, &Query::stateChanged, this, &ReadingPane::versionListChanged);
     connect(m_chapterQuery, &Query::stateChanged, this, &ReadingPane::onChapterData);
     connect(m_parallelQuery, &Query::stateChanged, this, &ReadingPane::secondColumnChanged);
-    connect(m_highlightsQuery, &Query::stateChanged, this, &ReadingPane::marksChanged);
-    connect(m_annotationsQuery, &Query::stateChanged, this, &ReadingPane::marksChanged);
-    connect(m_annotationsQuery, &Query::stateChanged, this, &ReadingPane::editingChanged);
+    connect(m_highlightsQuery, &Query::stateChanged, this, &ReadingPane::readMarks);
+    connect(m_annotationsQuery, &Query::stateChanged, this, [this] {
+        readMarks();
+        emit editingChanged(); // the open editor's text comes from the annotations
+    });
     connect(m_crossReferencesQuery, &Query::stateChanged, this, &ReadingPane::crossReferencesChanged);
     connect(AuthContext::instance(), &AuthContext::userChanged, this, [this] {
         updateQueries();
+        readMarks();
         emit signedInChanged();
     });
 }
@@ -211,10 +214,12 @@ void ReadingPane::updateQueries()
     m_crossReferencesQuery->setEnabled(passage && m_crossReferenceVerse > 0);
 }
 
+// The answers are turned into QML values once per change, not on every read of a binding.
 void ReadingPane::onChapterData()
 {
+    m_verses = versesOf(m_chapterQuery->json().toObject().value(QStringLiteral("verses")));
     emit chapterChanged();
-    const int count = int(verses().size());
+    const int count = int(m_verses.size());
     if (count > 0 && count != m_reportedCount) {
         m_reportedCount = count;
         emit verseCountKnown(count);
@@ -224,7 +229,7 @@ void ReadingPane::onChapterData()
 
 void ReadingPane::goToTargetIfReady()
 {
-    if (!m_targetPending || m_targetVerse < 1 || verses().isEmpty())
+    if (!m_targetPending || m_targetVerse < 1 || m_verses.isEmpty())
         return;
     m_targetPending = false;
     emit scrollToVerseRequested(m_targetVerse);
@@ -289,11 +294,6 @@ int ReadingPane::totalChapters() const
     return m_chapterQuery->json().toObject().value(QStringLiteral("totalChapters")).toInt();
 }
 
-QVariantList ReadingPane::verses() const
-{
-    return versesOf(m_chapterQuery->json().toObject().value(QStringLiteral("verses")));
-}
-
 int ReadingPane::previousChapter() const
 {
     return m_chapter > 1 ? m_chapter - 1 : 0;
@@ -317,30 +317,23 @@ QVariantList ReadingPane::secondVerses() const
         m_parallelQuery->json().toObject().value(QStringLiteral("v2")).toObject().value(QStringLiteral("verses")));
 }
 
-QVariantMap ReadingPane::highlights() const
+void ReadingPane::readMarks()
 {
-    QVariantMap out;
-    if (!signedIn())
-        return out;
-    for (const QJsonValue &value : listOf(m_highlightsQuery->json())) {
-        const QJsonObject object = value.toObject();
-        out.insert(QString::number(object.value(QStringLiteral("verse")).toInt()),
-            object.value(QStringLiteral("color")).toString());
+    m_highlights.clear();
+    m_annotations.clear();
+    if (signedIn()) {
+        for (const QJsonValue &value : listOf(m_highlightsQuery->json())) {
+            const QJsonObject object = value.toObject();
+            m_highlights.insert(QString::number(object.value(QStringLiteral("verse")).toInt()),
+                object.value(QStringLiteral("color")).toString());
+        }
+        for (const QJsonValue &value : listOf(m_annotationsQuery->json())) {
+            const QJsonObject object = value.toObject();
+            m_annotations.append(QVariantMap {{QStringLiteral("verse"), object.value(QStringLiteral("verse")).toInt()},
+                {QStringLiteral("content"), object.value(QStringLiteral("content")).toString()}});
+        }
     }
-    return out;
-}
-
-QVariantList ReadingPane::annotations() const
-{
-    QVariantList out;
-    if (!signedIn())
-        return out;
-    for (const QJsonValue &value : listOf(m_annotationsQuery->json())) {
-        const QJsonObject object = value.toObject();
-        out.append(QVariantMap {{QStringLiteral("verse"), object.value(QStringLiteral("verse")).toInt()},
-            {QStringLiteral("content"), object.value(QStringLiteral("content")).toString()}});
-    }
-    return out;
+    emit marksChanged();
 }
 
 QVariantList ReadingPane::versions() const
@@ -372,14 +365,14 @@ QString ReadingPane::versionLabel(const QString &versionId) const
 
 QString ReadingPane::highlightOf(int verse) const
 {
-    return highlights().value(QString::number(verse)).toString();
+    return m_highlights.value(QString::number(verse)).toString();
 }
 
 QString ReadingPane::annotationOf(int verse) const
 {
     if (verse < 1)
         return {};
-    for (const QVariant &annotation : annotations()) {
+    for (const QVariant &annotation : m_annotations) {
         const QVariantMap map = annotation.toMap();
         if (map.value(QStringLiteral("verse")).toInt() == verse)
             return map.value(QStringLiteral("content")).toString();

@@ -82,13 +82,13 @@ public:
     QString bookName() const;
     int shownChapter() const;
     int totalChapters() const;
-    QVariantList verses() const;
+    QVariantList verses() const { return m_verses; }
     int previousChapter() const;
     int nextChapter() const;
     bool showSecondColumn() const;
     QVariantList secondVerses() const;
-    QVariantMap highlights() const;
-    QVariantList annotations() const;
+    QVariantMap highlights() const { return m_highlights; }
+    QVariantList annotations() const { return m_annotations; }
     QVariantList versions() const;
     bool signedIn() const;
 
@@ -137,6 +137,7 @@ private:
     void updateQueries();
     void passageMoved();
     void onChapterData();
+    void readMarks();
     void goToTargetIfReady();
     void setActiveVerse(int verse);
     QString chapterPath() const;
@@ -158,6 +159,9 @@ private:
     bool m_targetPending = false;
     int m_reportedCount = 0;
     QTimer m_targetHold;
+    QVariantList m_verses;
+    QVariantMap m_highlights;
+    QVariantList m_annotations;
 
     Query *m_versionsQuery = nullptr;
     Query *m_chapterQuery = nullptr;

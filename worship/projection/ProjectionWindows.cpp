@@ -53,18 +53,28 @@ void ProjectionWindows::watch(QScreen *screen)
     connect(screen, &QScreen::geometryChanged, this, &ProjectionWindows::screensChanged);
 }
 
-QList<ScreenInfo> ProjectionWindows::currentScreens()
+QList<ScreenInfo> ProjectionWindows::infos(const QList<QScreen *> &screens)
 {
     QList<ScreenInfo> out;
-    for (QScreen *screen : QGuiApplication::screens())
+    for (QScreen *screen : screens)
         out.append({screen->name(), screen->geometry(), screen->devicePixelRatio()});
     return out;
 }
 
+QList<ScreenInfo> ProjectionWindows::currentScreens()
+{
+    return infos(QGuiApplication::screens());
+}
+
 QVariantList ProjectionWindows::detectScreens() const
 {
+    return toVariantList(describeScreens(currentScreens()));
+}
+
+QVariantList ProjectionWindows::toVariantList(const QList<ScreenDescriptor> &screens)
+{
     QVariantList out;
-    for (const ScreenDescriptor &d : describeScreens(currentScreens())) {
+    for (const ScreenDescriptor &d : screens) {
         out.append(QVariantMap {{QStringLiteral("id"), d.id}, {QStringLiteral("label"), d.label},
             {QStringLiteral("left"), d.left}, {QStringLiteral("top"), d.top}, {QStringLiteral("width"), d.width},
             {QStringLiteral("height"), d.height}, {QStringLiteral("isPrimary"), d.isPrimary},
@@ -130,10 +140,7 @@ void ProjectionWindows::rescue(QScreen *leaving)
     // screen state; an output window belongs on a remaining monitor, filling it.
     QList<QScreen *> remaining = QGuiApplication::screens();
     remaining.removeAll(leaving);
-    QList<ScreenInfo> infos;
-    for (QScreen *screen : remaining)
-        infos.append({screen->name(), screen->geometry(), screen->devicePixelRatio()});
-    const int target = fallbackScreen(infos, int(remaining.indexOf(QGuiApplication::primaryScreen())));
+    const int target = fallbackScreen(infos(remaining), int(remaining.indexOf(QGuiApplication::primaryScreen())));
     if (target < 0)
         return;
     QPointer<QScreen> destination = remaining.at(target);

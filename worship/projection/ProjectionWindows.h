@@ -25,6 +25,8 @@ public:
     static ProjectionWindows *create(QQmlEngine *, QJSEngine *);
 
     static QList<marevo::worship::ScreenInfo> currentScreens();
+    // The picker's rows as QML reads them.
+    static QVariantList toVariantList(const QList<marevo::worship::ScreenDescriptor> &screens);
 
     // Opens (or reuses) the display window, full screen on the monitor given as a device-pixel
     // rectangle, or where the system puts it. Empty on success, else the reason.
@@ -43,6 +45,7 @@ signals:
 
 private:
     explicit ProjectionWindows(QObject *parent = nullptr);
+    static QList<marevo::worship::ScreenInfo> infos(const QList<QScreen *> &screens);
     void watch(QScreen *screen);
     void rescue(QScreen *leaving);
 };

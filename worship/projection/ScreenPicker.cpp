@@ -43,7 +43,7 @@ void ScreenPicker::detect()
     emit screensChanged();
     const QList<marevo::worship::ScreenDescriptor> found
         = marevo::worship::describeScreens(ProjectionWindows::currentScreens());
-    m_screens = ProjectionWindows::instance()->detectScreens();
+    m_screens = ProjectionWindows::toVariantList(found);
     m_detecting = false;
     emit screensChanged();
     // Keep a choice that is still there; otherwise the preselection.
