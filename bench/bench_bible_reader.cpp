@@ -43,7 +43,8 @@ QQuickWindow *window()
 
 QQuickItem *find(const char *name)
 {
-    return qobject_cast<QQuickItem *>(marevo::test::findNamed(window()->contentItem(), QString::fromLatin1(name)));
+    return qobject_cast<QQuickItem *>(
+        marevo::test::findNamed(window()->contentItem(), QString::fromLatin1(name)));
 }
 
 ReadingPane *pane()
@@ -69,7 +70,12 @@ double openChapter(QObject *router, const QString &href)
         QQuickItem *text = find("chapterText");
         laidOut = laidOut
             || (pane() && pane()->verses().size() == 176 && text && text->height() > 2000
-                && text->parentItem()->property("document").value<QObject *>()->property("verseNumbers").toList().size()
+                && text->parentItem()
+                        ->property("document")
+                        .value<QObject *>()
+                        ->property("verseNumbers")
+                        .toList()
+                        .size()
                     == 176);
         return frames > 0;
     });
@@ -116,7 +122,8 @@ int main(int argc, char *argv[])
     for (int run = 0; run < 8; ++run) {
         // A new passage from the route builds a fresh pane; the chapter text comes from the cache
         // after the first run.
-        QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, QStringLiteral("/bible/salmos/%1").arg(run + 1)));
+        QMetaObject::invokeMethod(
+            router, "navigate", Q_ARG(QString, QStringLiteral("/bible/salmos/%1").arg(run + 1)));
         waitFor([] { return pane() && !pane()->verses().isEmpty(); });
         const double ms = openChapter(router, QStringLiteral("/bible/salmos/119"));
         (run == 0 ? fresh : cached).append(ms);
@@ -154,11 +161,13 @@ int main(int argc, char *argv[])
         waitFor([&] { return swapped; }, 5000);
         activations.append(frameTimer.nsecsElapsed() / 1e6);
     }
-    std::printf("activate a verse of Psalm 119 (%lld times) %8.2f ms median, %.2f ms p95, %.2f ms worst to the frame\n",
-        static_cast<long long>(activations.size()), percentile(activations, 0.5), percentile(activations, 0.95),
-        percentile(activations, 1.0));
+    std::printf("activate a verse of Psalm 119 (%lld times) %8.2f ms median, %.2f ms p95, %.2f ms worst to "
+                "the frame\n",
+        static_cast<long long>(activations.size()), percentile(activations, 0.5),
+        percentile(activations, 0.95), percentile(activations, 1.0));
     std::printf("(render: %s)\n",
-        window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware");
+        window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                       : "hardware");
 
     return 0;
 }

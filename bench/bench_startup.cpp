@@ -10,7 +10,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 9;
+    const int runs
+        = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 9;
     QList<double> wall, internal, rss;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir data;
@@ -37,8 +38,8 @@ int main(int argc, char *argv[])
     }
     auto report = [](const char *name, QList<double> v, const char *unit) {
         std::sort(v.begin(), v.end());
-        std::printf("%-34s median %8.1f %s  (min %.1f, max %.1f)\n", name, v.at(v.size() / 2), unit, v.first(),
-                    v.last());
+        std::printf("%-34s median %8.1f %s  (min %.1f, max %.1f)\n", name, v.at(v.size() / 2), unit,
+            v.first(), v.last());
     };
     std::printf("%d runs, platform %s\n", runs, qgetenv("QT_QPA_PLATFORM").constData());
     report("spawn to first frame", wall, "ms");

@@ -7,8 +7,8 @@
 #include "ProjectionContext.h"
 #include "ProjectionWindows.h"
 #include "QuickWait.h"
-#include "WindowHost.h"
 #include "ThemeConfig.h"
+#include "WindowHost.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,7 +39,7 @@ namespace {
 // CPU time of the whole process, so that a busy machine shows as waiting rather than as work.
 double cpuMilliseconds()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
@@ -70,7 +70,8 @@ void rasterBench()
         firsts << first;
         std::printf("%-16s %12.1f %12.1f\n", qPrintable(p.id), first, cached);
     }
-    std::printf("first time: median %.1f ms, max %.1f ms\n", percentile(firsts, 0.5), percentile(firsts, 1.0));
+    std::printf(
+        "first time: median %.1f ms, max %.1f ms\n", percentile(firsts, 0.5), percentile(firsts, 1.0));
 }
 
 // Into the real display window, opened as a control screen opens it (full screen, on the
@@ -85,8 +86,8 @@ int slideBench(QQmlApplicationEngine &engine)
     const QVariantList screens = ProjectionWindows::instance()->detectScreens();
     const QVariantMap target = screens.value(screens.size() > 1 ? 1 : 0).toMap();
     const QString opened = screens.size() > 1
-        ? ProjectionWindows::instance()->openDisplayOn(target["left"].toInt(), target["top"].toInt(),
-              target["width"].toInt(), target["height"].toInt())
+        ? ProjectionWindows::instance()->openDisplayOn(
+            target["left"].toInt(), target["top"].toInt(), target["width"].toInt(), target["height"].toInt())
         : ProjectionWindows::instance()->openDisplayAnywhere();
     if (!opened.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(opened));
@@ -95,11 +96,13 @@ int slideBench(QQmlApplicationEngine &engine)
     QQuickWindow &window = *WindowHost::instance()->window(QStringLiteral("projection"));
     QObject *output = nullptr;
     QObject *display = nullptr;
-    marevo::test::waitFor([&] {
-        output = marevo::test::findNamed(window.contentItem(), QStringLiteral("projectionOutput"));
-        display = marevo::test::findNamed(window.contentItem(), QStringLiteral("displayRenderer"));
-        return output && display;
-    }, 30000);
+    marevo::test::waitFor(
+        [&] {
+            output = marevo::test::findNamed(window.contentItem(), QStringLiteral("projectionOutput"));
+            display = marevo::test::findNamed(window.contentItem(), QStringLiteral("displayRenderer"));
+            return output && display;
+        },
+        30000);
     if (!output || !display) {
         std::fprintf(stderr, "the display window shows no page\n");
         return 1;
@@ -111,12 +114,13 @@ int slideBench(QQmlApplicationEngine &engine)
     theme.insert("creativeBackground", creativePresets().first().text);
     context.setTheme(std::optional(theme));
     QJsonArray slides;
-    const QString stanza = QStringLiteral("Santo, santo, santo, Señor omnipotente\nSiempre el labio mío loores te dará\n"
-                                          "Santo, santo, santo, te adoro reverente\nDios en tres personas, bendita Trinidad");
+    const QString stanza
+        = QStringLiteral("Santo, santo, santo, Señor omnipotente\nSiempre el labio mío loores te dará\n"
+                         "Santo, santo, santo, te adoro reverente\nDios en tres personas, bendita Trinidad");
     const int count = 61;
     for (int i = 0; i < count; ++i)
-        slides.append(QJsonObject{{"id", QString::number(i)}, {"itemId", "s"}, {"type", "song"}, {"title", "Santo"},
-                                  {"content", stanza + QString(" %1").arg(i)}, {"subtitle", "Coro"}});
+        slides.append(QJsonObject {{"id", QString::number(i)}, {"itemId", "s"}, {"type", "song"},
+            {"title", "Santo"}, {"content", stanza + QString(" %1").arg(i)}, {"subtitle", "Coro"}});
     context.setSlides(slides);
 
     QEventLoop settle;
@@ -140,9 +144,10 @@ int slideBench(QQmlApplicationEngine &engine)
             frame.quit();
         }
     });
-    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &frame, [&] {
-        shown = output->property("slide").toMap().value("id").toInt() == context.currentSlideIndex();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &frame,
+        [&] { shown = output->property("slide").toMap().value("id").toInt() == context.currentSlideIndex(); },
+        Qt::DirectConnection);
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &frame, &QEventLoop::quit);
@@ -155,11 +160,12 @@ int slideBench(QQmlApplicationEngine &engine)
         frame.exec();
     }
     const double cpuPerSlide = (cpuMilliseconds() - cpuStart) / (count - 1);
-    std::printf("nextSlide to frame presented in the display window (%dx%d, %lld slides, %s renderer): median %.2f ms, p95 %.2f ms, max %.2f ms, "
+    std::printf("nextSlide to frame presented in the display window (%dx%d, %lld slides, %s renderer): "
+                "median %.2f ms, p95 %.2f ms, max %.2f ms, "
                 "CPU %.2f ms per change; one frame at 60 Hz is 16.67 ms\n",
-                window.width(), window.height(), static_cast<long long>(times.size()),
-                window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware",
-                percentile(times, 0.5), percentile(times, 0.95), percentile(times, 1.0), cpuPerSlide);
+        window.width(), window.height(), static_cast<long long>(times.size()),
+        window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "hardware",
+        percentile(times, 0.5), percentile(times, 0.95), percentile(times, 1.0), cpuPerSlide);
     return times.size() == count - 1 ? 0 : 1;
 }
 

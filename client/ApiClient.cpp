@@ -60,7 +60,7 @@ QByteArray ApiClient::jsonText(const QJsonValue &value)
     if (value.isArray())
         return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
     // A scalar: serialise inside an array and take the element's text.
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    const QByteArray wrapped = QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
@@ -112,7 +112,7 @@ QCoro::Task<ApiClient::Answer> ApiClient::attempt(const Outgoing &r, const QStri
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw TransportError(reply->error(), reply->errorString());
-    co_return Answer{status.toInt(), reply->readAll()};
+    co_return Answer {status.toInt(), reply->readAll()};
 }
 
 QCoro::Task<ApiClient::Answer> ApiClient::send(const Outgoing &r)
@@ -161,44 +161,46 @@ QCoro::Task<QJsonValue> ApiClient::json(Outgoing r)
 
 QCoro::Task<QJsonValue> ApiClient::get(QString path, Headers extra)
 {
-    Outgoing request{"GET", path, std::nullopt, nullptr, extra, {}};
+    Outgoing request {"GET", path, std::nullopt, nullptr, extra, {}};
     co_return co_await json(std::move(request));
 }
 
 QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<QJsonValue> body, Headers extra)
 {
-    Outgoing request{"POST", path, body ? std::optional(jsonText(*body)) : std::nullopt, nullptr, extra, {}};
+    Outgoing request {"POST", path, body ? std::optional(jsonText(*body)) : std::nullopt, nullptr, extra, {}};
     co_return co_await json(std::move(request));
 }
 
 QCoro::Task<QJsonValue> ApiClient::put(QString path, std::optional<QJsonValue> body, Headers extra)
 {
-    Outgoing request{"PUT", path, body ? std::optional(jsonText(*body)) : std::nullopt, nullptr, extra, {}};
+    Outgoing request {"PUT", path, body ? std::optional(jsonText(*body)) : std::nullopt, nullptr, extra, {}};
     co_return co_await json(std::move(request));
 }
 
 QCoro::Task<QJsonValue> ApiClient::patch(QString path, std::optional<QJsonValue> body, Headers extra)
 {
-    Outgoing request{"PATCH", path, body ? std::optional(jsonText(*body)) : std::nullopt, nullptr, extra, {}};
+    Outgoing request {
+        "PATCH", path, body ? std::optional(jsonText(*body)) : std::nullopt, nullptr, extra, {}};
     co_return co_await json(std::move(request));
 }
 
 QCoro::Task<QJsonValue> ApiClient::del(QString path, Headers extra)
 {
-    Outgoing request{"DELETE", path, std::nullopt, nullptr, extra, {}};
+    Outgoing request {"DELETE", path, std::nullopt, nullptr, extra, {}};
     co_return co_await json(std::move(request));
 }
 
 QCoro::Task<QJsonValue> ApiClient::upload(QString path, MultipartForm form, Progress progress)
 {
-    Outgoing request{"POST", path, std::nullopt, &form, {}, progress};
+    Outgoing request {"POST", path, std::nullopt, &form, {}, progress};
     co_return co_await json(std::move(request));
 }
 
-QCoro::Task<QByteArray> ApiClient::sendRaw(QByteArray method, QString path, std::optional<QJsonValue> body,
-                                           Headers extra)
+QCoro::Task<QByteArray> ApiClient::sendRaw(
+    QByteArray method, QString path, std::optional<QJsonValue> body, Headers extra)
 {
-    const Outgoing request{method, path, body ? std::optional(jsonText(*body)) : std::nullopt, nullptr, extra, {}};
+    const Outgoing request {
+        method, path, body ? std::optional(jsonText(*body)) : std::nullopt, nullptr, extra, {}};
     const Answer answer = co_await send(request);
     co_return answer.status == 204 ? QByteArray() : answer.body;
 }
@@ -218,8 +220,8 @@ QCoro::Task<bool> ApiClient::refreshSession()
     m_refreshing = true;
     bool ok = false;
     try {
-        const Outgoing request{"POST", QStringLiteral("/api/auth/refresh"),
-                               jsonText(QJsonObject{{u"refreshToken"_qs, refreshToken}}), nullptr, {}, {}};
+        const Outgoing request {"POST", QStringLiteral("/api/auth/refresh"),
+            jsonText(QJsonObject {{u"refreshToken"_qs, refreshToken}}), nullptr, {}, {}};
         const QString noToken;
         const Answer answer = co_await attempt(request, noToken);
         if (answer.status >= 200 && answer.status <= 299) {

@@ -42,16 +42,19 @@ public:
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
     QCoro::Task<QJsonValue> get(QString path, Headers extra = {});
-    QCoro::Task<QJsonValue> post(QString path, std::optional<QJsonValue> body = std::nullopt, Headers extra = {});
-    QCoro::Task<QJsonValue> put(QString path, std::optional<QJsonValue> body = std::nullopt, Headers extra = {});
-    QCoro::Task<QJsonValue> patch(QString path, std::optional<QJsonValue> body = std::nullopt, Headers extra = {});
+    QCoro::Task<QJsonValue> post(
+        QString path, std::optional<QJsonValue> body = std::nullopt, Headers extra = {});
+    QCoro::Task<QJsonValue> put(
+        QString path, std::optional<QJsonValue> body = std::nullopt, Headers extra = {});
+    QCoro::Task<QJsonValue> patch(
+        QString path, std::optional<QJsonValue> body = std::nullopt, Headers extra = {});
     QCoro::Task<QJsonValue> del(QString path, Headers extra = {});
     QCoro::Task<QJsonValue> upload(QString path, MultipartForm form, Progress progress = {});
 
     // A request whose success body is returned as it came, for readers that need the members'
     // order (QJsonObject sorts keys). Nothing for 204.
-    QCoro::Task<QByteArray> sendRaw(QByteArray method, QString path, std::optional<QJsonValue> body = std::nullopt,
-                                    Headers extra = {});
+    QCoro::Task<QByteArray> sendRaw(
+        QByteArray method, QString path, std::optional<QJsonValue> body = std::nullopt, Headers extra = {});
 
     // One session renewal shared by every caller that asks while it runs. True when a new access
     // token is held.

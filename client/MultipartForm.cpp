@@ -11,8 +11,8 @@ QHttpMultiPart *MultipartForm::build(QObject *parent, QString *error) const
     for (const Part &p : parts) {
         QHttpPart part;
         if (p.filePath.isEmpty()) {
-            part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QByteArray("form-data; name=\"" + p.name + "\""));
+            part.setHeader(
+                QNetworkRequest::ContentDispositionHeader, QByteArray("form-data; name=\"" + p.name + "\""));
             part.setBody(p.value);
         } else {
             auto *file = new QFile(p.filePath, multi);
@@ -24,10 +24,10 @@ QHttpMultiPart *MultipartForm::build(QObject *parent, QString *error) const
             QString fileName = p.fileName.isEmpty() ? QFileInfo(p.filePath).fileName() : p.fileName;
             fileName.replace(u'"', u'\'');
             const QByteArray type = p.contentType.isEmpty()
-                                        ? QMimeDatabase().mimeTypeForFile(p.filePath).name().toUtf8()
-                                        : p.contentType;
+                ? QMimeDatabase().mimeTypeForFile(p.filePath).name().toUtf8()
+                : p.contentType;
             part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QByteArray("form-data; name=\"" + p.name + "\"; filename=\"" + fileName.toUtf8() + "\""));
+                QByteArray("form-data; name=\"" + p.name + "\"; filename=\"" + fileName.toUtf8() + "\""));
             part.setHeader(QNetworkRequest::ContentTypeHeader, type);
             part.setBodyDevice(file);
         }

@@ -14,16 +14,19 @@ struct MultipartForm
     struct Part
     {
         QByteArray name;
-        QByteArray value;    // for a text field
-        QString filePath;    // for a file: read from disk while sending
-        QString fileName;    // the name announced for a file (defaults to the file's own)
+        QByteArray value; // for a text field
+        QString filePath; // for a file: read from disk while sending
+        QString fileName; // the name announced for a file (defaults to the file's own)
         QByteArray contentType;
     };
     QList<Part> parts;
 
-    void addField(const QByteArray &name, const QByteArray &value) { parts.append({name, value, {}, {}, {}}); }
+    void addField(const QByteArray &name, const QByteArray &value)
+    {
+        parts.append({name, value, {}, {}, {}});
+    }
     void addFile(const QByteArray &name, const QString &filePath, const QString &fileName = {},
-                 const QByteArray &contentType = {})
+        const QByteArray &contentType = {})
     {
         parts.append({name, {}, filePath, fileName, contentType});
     }

@@ -21,17 +21,19 @@ std::optional<ObjectStoreUpload::Form> ObjectStoreUpload::parseForm(const QByteA
 {
     const QJsonObject data = QJsonDocument::fromJson(answerBody).object().value(u"data").toObject();
     const QUrl url(data.value(u"url").toString());
-    const auto fields = marevo::client::orderedMembers(answerBody, {QStringLiteral("data"), QStringLiteral("fields")});
+    const auto fields
+        = marevo::client::orderedMembers(answerBody, {QStringLiteral("data"), QStringLiteral("fields")});
     if (!url.isValid() || url.scheme().isEmpty() || !fields)
         return std::nullopt;
-    return Form{url, *fields, data};
+    return Form {url, *fields, data};
 }
 
 QCoro::Task<> ObjectStoreUpload::post(Form form, QString filePath)
 {
     MultipartForm multipart;
     for (const auto &[name, value] : form.fields)
-        multipart.addField(name.toUtf8(), value.isString() ? value.toString().toUtf8() : value.toVariant().toString().toUtf8());
+        multipart.addField(name.toUtf8(),
+            value.isString() ? value.toString().toUtf8() : value.toVariant().toString().toUtf8());
     multipart.addFile("file", filePath);
     QString error;
     QHttpMultiPart *body = multipart.build(nullptr, &error);

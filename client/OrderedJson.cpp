@@ -15,7 +15,8 @@ struct Scanner
 
     void skipSpace()
     {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\n' || text[pos] == '\r' || text[pos] == '\t'))
+        while (pos < text.size()
+            && (text[pos] == ' ' || text[pos] == '\n' || text[pos] == '\r' || text[pos] == '\t'))
             ++pos;
     }
 
@@ -64,8 +65,8 @@ struct Scanner
             }
             return false;
         }
-        while (pos < text.size() && text[pos] != ',' && text[pos] != '}' && text[pos] != ']' && text[pos] != ' '
-               && text[pos] != '\n' && text[pos] != '\r' && text[pos] != '\t')
+        while (pos < text.size() && text[pos] != ',' && text[pos] != '}' && text[pos] != ']'
+            && text[pos] != ' ' && text[pos] != '\n' && text[pos] != '\r' && text[pos] != '\t')
             ++pos;
         return true;
     }
@@ -126,7 +127,7 @@ std::optional<OrderedMembers> orderedMembers(const QByteArray &json, const QStri
 
     QByteArray text = json;
     for (qsizetype depth = 0;; ++depth) {
-        Scanner s{text};
+        Scanner s {text};
         const auto members = scanObject(s);
         if (!members)
             return std::nullopt;

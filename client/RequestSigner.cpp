@@ -6,7 +6,7 @@
 namespace marevo::client {
 
 Signature signRequest(const QByteArray &key, const QByteArray &method, const QString &pathWithQuery,
-                      const QByteArray &bodyText, qint64 timestampMs)
+    const QByteArray &bodyText, qint64 timestampMs)
 {
     const QByteArray t = QByteArray::number(timestampMs);
     const qsizetype q = pathWithQuery.indexOf(u'?');

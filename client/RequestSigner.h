@@ -16,6 +16,6 @@ inline const QByteArray kEmptyBodyText = QByteArrayLiteral("\"\"");
 
 // Signs METHOD, the path before "?" as written, and the SHA-256 of the exact body bytes.
 Signature signRequest(const QByteArray &key, const QByteArray &method, const QString &pathWithQuery,
-                      const QByteArray &bodyText, qint64 timestampMs);
+    const QByteArray &bodyText, qint64 timestampMs);
 
 } // namespace marevo::client

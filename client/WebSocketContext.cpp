@@ -14,7 +14,8 @@
 
 WebSocketContext::WebSocketContext(QObject *parent)
     : QObject(parent)
-    , m_scheduler([this](int ms, std::function<void()> action) { QTimer::singleShot(ms, this, std::move(action)); })
+    , m_scheduler(
+          [this](int ms, std::function<void()> action) { QTimer::singleShot(ms, this, std::move(action)); })
 {
     // A socket belongs to one signed-in user: it opens on sign-in and closes on sign-out or a
     // change of user, so no one receives another user's events.
@@ -84,7 +85,7 @@ void WebSocketContext::send(const QString &event, const QJsonValue &data)
 {
     if (!m_socket || !m_connected)
         return;
-    const QJsonObject frame{{u"event"_qs, event}, {u"data"_qs, data}};
+    const QJsonObject frame {{u"event"_qs, event}, {u"data"_qs, data}};
     m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
 }
 

@@ -26,8 +26,7 @@ ExternalLinks *ExternalLinks::create(QQmlEngine *, QJSEngine *)
 bool ExternalLinks::isAllowed(const QString &url)
 {
     // \w is Unicode-aware, as in the pattern's original engine.
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)"),
+    static const QRegularExpression pattern(QStringLiteral(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)"),
         QRegularExpression::UseUnicodePropertiesOption);
     return pattern.match(url).hasMatch();
 }

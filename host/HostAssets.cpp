@@ -28,7 +28,8 @@ QByteArray HostAssets::withWeightClass(const QByteArray &font, quint16 weight)
 
 bool HostAssets::loadFonts(QString *error)
 {
-    static const struct {
+    static const struct
+    {
         const char *path;
         quint16 weight; // 0: keep what the file says
     } fonts[] = {

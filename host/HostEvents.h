@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QJSEngine>
 #include <QJSValue>
 #include <QJsonValue>
 #include <QObject>
-#include <QJSEngine>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -30,8 +30,7 @@ public:
     // Listens to an event. With a label, only events emitted to that window label arrive;
     // without one, every emission of the event arrives. A context object ends the listener
     // when it is destroyed. Returns the listener id.
-    int listen(const QString &event, Handler handler, const QString &label = {},
-               QObject *context = nullptr);
+    int listen(const QString &event, Handler handler, const QString &label = {}, QObject *context = nullptr);
     void unlisten(const QString &event, int id);
 
     // Emits to every listener of the event.

@@ -35,13 +35,13 @@ HostSettings HostSettings::fromBuild()
     return s;
 }
 
-std::optional<HostSettings> HostSettings::assemble(const QStringList &arguments,
-                                                   const QProcessEnvironment &environment,
-                                                   QString *error)
+std::optional<HostSettings> HostSettings::assemble(
+    const QStringList &arguments, const QProcessEnvironment &environment, QString *error)
 {
     HostSettings s = fromBuild();
 
-    const struct {
+    const struct
+    {
         const char *option;
         const char *variable;
         QString HostSettings::*field;

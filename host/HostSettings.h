@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QProcessEnvironment>
 #include <optional>
 
 namespace marevo {
@@ -29,9 +29,8 @@ struct HostSettings
     static HostSettings fromBuild();
 
     // Builds the settings; on failure returns nothing and sets *error to a readable reason.
-    static std::optional<HostSettings> assemble(const QStringList &arguments,
-                                                const QProcessEnvironment &environment,
-                                                QString *error);
+    static std::optional<HostSettings> assemble(
+        const QStringList &arguments, const QProcessEnvironment &environment, QString *error);
 
     // The settings the running process was started with (set once by main()).
     static const HostSettings &current();

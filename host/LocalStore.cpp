@@ -111,7 +111,8 @@ void LocalStore::saveFile() const
 
 QCoro::Task<> LocalStore::loadSecrets()
 {
-    for (const QString key : {QStringLiteral("marevo_access_token"), QStringLiteral("marevo_refresh_token")}) {
+    for (const QString key :
+        {QStringLiteral("marevo_access_token"), QStringLiteral("marevo_refresh_token")}) {
         auto *job = new QKeychain::ReadPasswordJob(kService, this);
         job->setAutoDelete(true);
         job->setInsecureFallback(false);

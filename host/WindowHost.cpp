@@ -236,12 +236,9 @@ QVariantList WindowHost::screens() const
     QVariantList out;
     for (QScreen *screen : QGuiApplication::screens()) {
         const QRect g = screen->geometry();
-        out.append(QVariantMap{{u"name"_qs, screen->name()},
-                               {u"x"_qs, g.x()},
-                               {u"y"_qs, g.y()},
-                               {u"width"_qs, g.width()},
-                               {u"height"_qs, g.height()},
-                               {u"scaleFactor"_qs, screen->devicePixelRatio()}});
+        out.append(QVariantMap {{u"name"_qs, screen->name()}, {u"x"_qs, g.x()}, {u"y"_qs, g.y()},
+            {u"width"_qs, g.width()}, {u"height"_qs, g.height()},
+            {u"scaleFactor"_qs, screen->devicePixelRatio()}});
     }
     return out;
 }

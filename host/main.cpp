@@ -2,14 +2,14 @@
 #include "BuildConfig.h"
 #include "HostAssets.h"
 #include "HostSettings.h"
-#include "UpdateCheck.h"
 #include "LocalStore.h"
+#include "UpdateCheck.h"
 #include "WindowHost.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFont>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QProcessEnvironment>
@@ -133,12 +133,15 @@ int main(int argc, char *argv[])
     // Benchmarks ask for one line at the first frame of the main window, then the process ends.
     if (environment.value(QStringLiteral("MAREVO_STARTUP_PROBE")) == u"1") {
         QQuickWindow *window = host->window(QStringLiteral("main"));
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-            std::printf("first-frame-ms %lld rss-kb %ld\n", static_cast<long long>(sinceStart.elapsed()),
-                        residentKilobytes());
-            std::fflush(stdout);
-            QTimer::singleShot(0, &app, &QGuiApplication::quit);
-        }, Qt::SingleShotConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [&] {
+                std::printf("first-frame-ms %lld rss-kb %ld\n", static_cast<long long>(sinceStart.elapsed()),
+                    residentKilobytes());
+                std::fflush(stdout);
+                QTimer::singleShot(0, &app, &QGuiApplication::quit);
+            },
+            Qt::SingleShotConnection);
     }
 
     running = true;

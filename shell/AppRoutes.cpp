@@ -119,14 +119,14 @@ QList<SearchParam> searchSchema(const QString &pattern)
 {
     if (pattern == u"/bible")
         return {{QStringLiteral("book"), SearchParam::Text, {}},
-                {QStringLiteral("ch"), SearchParam::Number, {}},
-                {QStringLiteral("v"), SearchParam::Number, {}}};
+            {QStringLiteral("ch"), SearchParam::Number, {}}, {QStringLiteral("v"), SearchParam::Number, {}}};
     if (pattern == u"/bible/search")
         return {{QStringLiteral("q"), SearchParam::Text, QString()}};
     if (pattern == u"/bible/$bookId/$chapter")
         return {{QStringLiteral("verse"), SearchParam::Number, {}}};
     if (pattern == u"/content/articles")
-        return {{QStringLiteral("q"), SearchParam::Text, {}}, {QStringLiteral("category"), SearchParam::Text, {}}};
+        return {{QStringLiteral("q"), SearchParam::Text, {}},
+            {QStringLiteral("category"), SearchParam::Text, {}}};
     return {};
 }
 
@@ -137,7 +137,7 @@ void registerAppRoutes()
     RouteTable *table = RouteTable::instance();
     table->clear();
     table->add(QStringLiteral("/"), RouteTable::notFoundPage(),
-               [](const QVariantMap &) { return QStringLiteral("/login"); });
+        [](const QVariantMap &) { return QStringLiteral("/login"); });
     table->add(QStringLiteral("/login"), page("Client/auth/LoginPage.qml"), signedInToDashboard);
     table->add(QStringLiteral("/register"), page("Client/auth/RegisterPage.qml"), signedInToDashboard);
     table->add(QStringLiteral("/forgot-password"), page("Client/auth/ForgotPasswordPage.qml"));

@@ -15,7 +15,7 @@ ChatStatusContext::ChatStatusContext(QObject *parent)
 {
     connect(AuthContext::instance(), &AuthContext::userChanged, this, &ChatStatusContext::onContextChanged);
     connect(OrganizationContext::instance(), &OrganizationContext::currentOrgChanged, this,
-            &ChatStatusContext::onContextChanged);
+        &ChatStatusContext::onContextChanged);
     // Every new message refreshes the total, also one in a conversation open on screen.
     WebSocketContext::instance()->subscribe(
         QStringLiteral("message:new"), [this](const QJsonValue &) { refresh(); }, this);
@@ -42,7 +42,8 @@ void ChatStatusContext::setTotal(int total)
 
 void ChatStatusContext::onContextChanged()
 {
-    if (AuthContext::instance()->isAuthenticated() && !OrganizationContext::instance()->currentOrgId().isEmpty())
+    if (AuthContext::instance()->isAuthenticated()
+        && !OrganizationContext::instance()->currentOrgId().isEmpty())
         refresh();
 }
 

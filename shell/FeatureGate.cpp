@@ -7,7 +7,8 @@
 FeatureGate::FeatureGate(QObject *parent)
     : QObject(parent)
 {
-    connect(OrganizationContext::instance(), &OrganizationContext::currentOrgChanged, this, &FeatureGate::evaluate);
+    connect(OrganizationContext::instance(), &OrganizationContext::currentOrgChanged, this,
+        &FeatureGate::evaluate);
 }
 
 void FeatureGate::setFeature(const QString &feature)

@@ -4,11 +4,11 @@ namespace marevo::shell {
 
 QVariantMap defaultFeatures()
 {
-    return {{QStringLiteral("seminary"), true},  {QStringLiteral("worship"), true},
-            {QStringLiteral("worshipMedia"), false}, {QStringLiteral("chat"), true},
-            {QStringLiteral("bible"), true},     {QStringLiteral("aiAssistant"), true},
-            {QStringLiteral("pastoral"), false}, {QStringLiteral("people"), false},
-            {QStringLiteral("documents"), false}};
+    return {{QStringLiteral("seminary"), true}, {QStringLiteral("worship"), true},
+        {QStringLiteral("worshipMedia"), false}, {QStringLiteral("chat"), true},
+        {QStringLiteral("bible"), true}, {QStringLiteral("aiAssistant"), true},
+        {QStringLiteral("pastoral"), false}, {QStringLiteral("people"), false},
+        {QStringLiteral("documents"), false}};
 }
 
 bool isFeatureEnabled(const QVariantMap &organization, const QString &key)
@@ -16,7 +16,8 @@ bool isFeatureEnabled(const QVariantMap &organization, const QString &key)
     if (organization.isEmpty())
         return false;
     const QVariant map = organization.value(QStringLiteral("enabledFeatures"));
-    const QVariantMap features = map.canConvert<QVariantMap>() && !map.isNull() ? map.toMap() : defaultFeatures();
+    const QVariantMap features
+        = map.canConvert<QVariantMap>() && !map.isNull() ? map.toMap() : defaultFeatures();
     const auto it = features.constFind(key);
     return it == features.constEnd() || it->toBool();
 }

@@ -41,7 +41,7 @@ public:
 
     Q_INVOKABLE void refetch();
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
 signals:

@@ -122,8 +122,7 @@ QCoro::Task<> QueryCache::fetch(QStringList key, QString path)
             data = co_await ApiClient::instance()->get(path);
             break;
         } catch (...) {
-            error = marevo::client::errorMessage(
-                std::current_exception(),
+            error = marevo::client::errorMessage(std::current_exception(),
                 QStringLiteral("No se pudo cargar la información. Inténtalo de nuevo en un momento."));
         }
         if (attempt == 0) {

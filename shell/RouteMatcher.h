@@ -10,10 +10,10 @@ namespace marevo::routing {
 // A path split into its part before "?" and its parsed query.
 struct Location
 {
-    QString path;          // normalised: leading "/", no trailing "/" except for the root
-    QVariantMap search;    // query keys to decoded texts
-    QString href() const;  // path plus the query as given
-    QString query;         // the raw query text, without "?"
+    QString path; // normalised: leading "/", no trailing "/" except for the root
+    QVariantMap search; // query keys to decoded texts
+    QString href() const; // path plus the query as given
+    QString query; // the raw query text, without "?"
 };
 
 Location parseLocation(const QString &href);

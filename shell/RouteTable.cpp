@@ -72,14 +72,14 @@ QUrl RouteTable::notFoundPage()
 
 RouteMatch RouteTable::resolve(const QString &path) const
 {
-    RouteMatch best{QString(), notFoundPage(), {}, {}, false, {}, {}, false};
+    RouteMatch best {QString(), notFoundPage(), {}, {}, false, {}, {}, false};
     for (const RouteEntry &route : m_routes) {
         auto params = marevo::routing::matchPattern(route.pattern, path);
         if (!params)
             continue;
         if (best.pattern.isEmpty() || marevo::routing::moreSpecific(route.pattern, best.pattern))
-            best = {route.pattern, route.page.isEmpty() ? notFoundPage() : route.page, *params, route.redirect,
-                    route.signedIn, route.feature, route.search, route.inLayout};
+            best = {route.pattern, route.page.isEmpty() ? notFoundPage() : route.page, *params,
+                route.redirect, route.signedIn, route.feature, route.search, route.inLayout};
     }
     return best;
 }

@@ -28,16 +28,16 @@ struct RouteEntry
     QString pattern;
     QUrl page; // empty: the screen is not built yet, the not-found page shows
     RouteRedirect redirect;
-    bool signedIn = false;   // the screen is behind the sign-in guard
-    QString feature;         // the module that gates the screen, if any
+    bool signedIn = false; // the screen is behind the sign-in guard
+    QString feature; // the module that gates the screen, if any
     QList<SearchParam> search;
-    bool inLayout = false;   // drawn inside the application layout when signed in
+    bool inLayout = false; // drawn inside the application layout when signed in
 };
 
 struct RouteMatch
 {
-    QString pattern;  // empty when nothing matched
-    QUrl page;        // the not-found page when nothing matched
+    QString pattern; // empty when nothing matched
+    QUrl page; // the not-found page when nothing matched
     QVariantMap params;
     RouteRedirect redirect;
     bool signedIn = false;

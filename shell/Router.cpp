@@ -9,7 +9,7 @@ Router::Router(QObject *parent)
     : QObject(parent)
 {
     connect(OrganizationContext::instance(), &OrganizationContext::organizationsChanged, this,
-            &Router::followOrganization);
+        &Router::followOrganization);
 }
 
 void Router::followOrganization()

@@ -42,5 +42,6 @@ void SidebarContext::toggleCollapse()
 
 void SidebarContext::save() const
 {
-    LocalStore::instance()->setValue(kKey, m_collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded"));
+    LocalStore::instance()->setValue(
+        kKey, m_collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded"));
 }

@@ -29,7 +29,8 @@ QVariantList BibleCatalogue::categories()
     static const QVariantList list = [] {
         QVariantList out;
         for (const BookCategory &category : BOOK_CATEGORIES())
-            out.append(QVariantMap {{QStringLiteral("key"), category.key}, {QStringLiteral("label"), category.label}});
+            out.append(QVariantMap {
+                {QStringLiteral("key"), category.key}, {QStringLiteral("label"), category.label}});
         return out;
     }();
     return list;

@@ -52,7 +52,8 @@ void BibleWorkspace::start(const QString &bookId, int chapter, int verse)
 
 void BibleWorkspace::openRoute(const QString &path, const QVariantMap &params, const QVariantMap &search)
 {
-    const bool reader = params.contains(QStringLiteral("bookId")) && params.contains(QStringLiteral("chapter"));
+    const bool reader
+        = params.contains(QStringLiteral("bookId")) && params.contains(QStringLiteral("chapter"));
     if (!reader && path != u"/bible")
         return;
     QString href = path;
@@ -61,8 +62,8 @@ void BibleWorkspace::openRoute(const QString &path, const QVariantMap &params, c
     if (m_generation > 0 && href == address(m_bookId, m_chapter, m_verse))
         return;
     if (reader) {
-        start(params.value(QStringLiteral("bookId")).toString(), params.value(QStringLiteral("chapter")).toInt(),
-            search.value(QStringLiteral("verse")).toInt());
+        start(params.value(QStringLiteral("bookId")).toString(),
+            params.value(QStringLiteral("chapter")).toInt(), search.value(QStringLiteral("verse")).toInt());
     } else {
         start(search.value(QStringLiteral("book")).toString(), search.value(QStringLiteral("ch")).toInt(),
             search.value(QStringLiteral("v")).toInt());

@@ -75,14 +75,14 @@ void ChapterDocument::setTints(const QVariantMap &tints)
     scheduleRebuild();
 }
 
-#define MAREVO_COLOR_SETTER(name, member)                                                                             \
-    void ChapterDocument::name(const QColor &color)                                                                   \
-    {                                                                                                                  \
-        if (color == member)                                                                                           \
-            return;                                                                                                    \
-        member = color;                                                                                                \
-        emit contentChanged();                                                                                         \
-        scheduleRebuild();                                                                                             \
+#define MAREVO_COLOR_SETTER(name, member)                                                                    \
+    void ChapterDocument::name(const QColor &color)                                                          \
+    {                                                                                                        \
+        if (color == member)                                                                                 \
+            return;                                                                                          \
+        member = color;                                                                                      \
+        emit contentChanged();                                                                               \
+        scheduleRebuild();                                                                                   \
     }
 MAREVO_COLOR_SETTER(setTextColor, m_textColor)
 MAREVO_COLOR_SETTER(setHighlightedTextColor, m_highlightedTextColor)
@@ -252,7 +252,8 @@ QVariantList ChapterDocument::verseLines(int verse) const
         const qreal left = line.cursorToX(qMax(from, lineStart));
         // A line's own trailing space is not part of the verse's box.
         const qreal right = to < lineEnd ? line.cursorToX(to) : line.x() + line.naturalTextWidth();
-        out.append(QRectF(blockRect.left() + left, blockRect.top() + line.y(), qMax<qreal>(0, right - left), line.height()));
+        out.append(QRectF(blockRect.left() + left, blockRect.top() + line.y(), qMax<qreal>(0, right - left),
+            line.height()));
     }
     return out;
 }

@@ -11,7 +11,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-
 class QTextDocument;
 
 // Writes a chapter into a text view's document as running text: each verse starts with its number
@@ -31,7 +30,8 @@ class ChapterDocument : public QObject
     // colour key -> tint behind a highlighted verse
     Q_PROPERTY(QVariantMap tints READ tints WRITE setTints NOTIFY contentChanged)
     Q_PROPERTY(QColor textColor MEMBER m_textColor WRITE setTextColor NOTIFY contentChanged)
-    Q_PROPERTY(QColor highlightedTextColor MEMBER m_highlightedTextColor WRITE setHighlightedTextColor NOTIFY contentChanged)
+    Q_PROPERTY(QColor highlightedTextColor MEMBER m_highlightedTextColor WRITE setHighlightedTextColor NOTIFY
+            contentChanged)
     Q_PROPERTY(QColor numberColor MEMBER m_numberColor WRITE setNumberColor NOTIFY contentChanged)
     Q_PROPERTY(QColor markColor MEMBER m_markColor WRITE setMarkColor NOTIFY contentChanged)
     Q_PROPERTY(int lineHeightPercent MEMBER m_lineHeight WRITE setLineHeightPercent NOTIFY contentChanged)

@@ -92,8 +92,8 @@ Query *ReadingPane::makeQuery()
 void ReadingPane::componentComplete()
 {
     m_complete = true;
-    for (Query *query : {m_versionsQuery, m_chapterQuery, m_parallelQuery, m_highlightsQuery, m_annotationsQuery,
-             m_crossReferencesQuery})
+    for (Query *query : {m_versionsQuery, m_chapterQuery, m_parallelQuery, m_highlightsQuery,
+             m_annotationsQuery, m_crossReferencesQuery})
         query->componentComplete();
     updateQueries();
 }
@@ -208,7 +208,8 @@ void ReadingPane::updateQueries()
     m_highlightsQuery->setPath(chapterPath() + QStringLiteral("/highlights"));
     m_highlightsQuery->setEnabled(passage && user);
 
-    m_crossReferencesQuery->setKey(chapterKey(QStringLiteral("crossrefs")) << QString::number(m_crossReferenceVerse));
+    m_crossReferencesQuery->setKey(
+        chapterKey(QStringLiteral("crossrefs")) << QString::number(m_crossReferenceVerse));
     m_crossReferencesQuery->setPath(
         chapterPath() + QStringLiteral("/verses/%1/cross-references").arg(m_crossReferenceVerse));
     m_crossReferencesQuery->setEnabled(passage && m_crossReferenceVerse > 0);
@@ -250,16 +251,18 @@ QVariantList ReadingPane::crossReferences() const
     QVariantList out;
     if (m_crossReferenceVerse < 1)
         return out;
-    const QJsonArray list = m_crossReferencesQuery->json().toObject().value(QStringLiteral("references")).toArray();
+    const QJsonArray list
+        = m_crossReferencesQuery->json().toObject().value(QStringLiteral("references")).toArray();
     for (const QJsonValue &value : list) {
         const QJsonObject reference = value.toObject();
         const QString bookId = reference.value(QStringLiteral("bookId")).toString();
         const int chapter = reference.value(QStringLiteral("chapter")).toInt();
         const int verse = reference.value(QStringLiteral("verse")).toInt();
-        out.append(QVariantMap {
-            {QStringLiteral("label"),
-                marevo::bible::formatReference(reference.value(QStringLiteral("bookName")).toString(), chapter, verse)},
-            {QStringLiteral("href"), BibleWorkspace::address(bookId, chapter, verse)}});
+        out.append(
+            QVariantMap {{QStringLiteral("label"),
+                             marevo::bible::formatReference(
+                                 reference.value(QStringLiteral("bookName")).toString(), chapter, verse)},
+                {QStringLiteral("href"), BibleWorkspace::address(bookId, chapter, verse)}});
     }
     return out;
 }
@@ -313,8 +316,11 @@ QVariantList ReadingPane::secondVerses() const
 {
     if (!showSecondColumn())
         return {};
-    return versesOf(
-        m_parallelQuery->json().toObject().value(QStringLiteral("v2")).toObject().value(QStringLiteral("verses")));
+    return versesOf(m_parallelQuery->json()
+                        .toObject()
+                        .value(QStringLiteral("v2"))
+                        .toObject()
+                        .value(QStringLiteral("verses")));
 }
 
 void ReadingPane::readMarks()
@@ -329,8 +335,9 @@ void ReadingPane::readMarks()
         }
         for (const QJsonValue &value : listOf(m_annotationsQuery->json())) {
             const QJsonObject object = value.toObject();
-            m_annotations.append(QVariantMap {{QStringLiteral("verse"), object.value(QStringLiteral("verse")).toInt()},
-                {QStringLiteral("content"), object.value(QStringLiteral("content")).toString()}});
+            m_annotations.append(
+                QVariantMap {{QStringLiteral("verse"), object.value(QStringLiteral("verse")).toInt()},
+                    {QStringLiteral("content"), object.value(QStringLiteral("content")).toString()}});
         }
     }
     emit marksChanged();
@@ -399,8 +406,8 @@ void ReadingPane::clearActiveVerse()
 
 const QStringList &ReadingPane::highlightColors()
 {
-    static const QStringList colors = {QStringLiteral("yellow"), QStringLiteral("green"), QStringLiteral("blue"),
-        QStringLiteral("pink"), QStringLiteral("orange")};
+    static const QStringList colors = {QStringLiteral("yellow"), QStringLiteral("green"),
+        QStringLiteral("blue"), QStringLiteral("pink"), QStringLiteral("orange")};
     return colors;
 }
 
@@ -469,8 +476,8 @@ void ReadingPane::closeCrossReferences()
     emit crossReferencesChanged();
 }
 
-QCoro::Task<> ReadingPane::change(
-    QByteArray method, QString path, std::optional<QJsonValue> body, QStringList invalidate, bool annotationSave)
+QCoro::Task<> ReadingPane::change(QByteArray method, QString path, std::optional<QJsonValue> body,
+    QStringList invalidate, bool annotationSave)
 {
     QPointer<ReadingPane> self(this);
     ApiClient *api = ApiClient::instance();

@@ -112,7 +112,7 @@ public:
     // The colours a highlight may have, in the order the swatches show them.
     static const QStringList &highlightColors();
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
 signals:
@@ -142,8 +142,8 @@ private:
     void setActiveVerse(int verse);
     QString chapterPath() const;
     QStringList chapterKey(const QString &what) const;
-    QCoro::Task<> change(QByteArray method, QString path, std::optional<QJsonValue> body, QStringList invalidate,
-        bool annotationSave);
+    QCoro::Task<> change(QByteArray method, QString path, std::optional<QJsonValue> body,
+        QStringList invalidate, bool annotationSave);
 
     QString m_bookId;
     int m_chapter = 0;

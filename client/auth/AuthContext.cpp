@@ -104,7 +104,7 @@ QCoro::Task<> AuthContext::restore()
 QCoro::Task<> AuthContext::signIn(QString email, QString password)
 {
     const QString path = QStringLiteral("/api/auth/login");
-    const QJsonObject body{{u"email"_qs, email}, {u"password"_qs, password}};
+    const QJsonObject body {{u"email"_qs, email}, {u"password"_qs, password}};
     const QJsonValue answer = co_await ApiClient::instance()->post(path, body);
     takeAuthAnswer(answer);
 }
@@ -112,10 +112,8 @@ QCoro::Task<> AuthContext::signIn(QString email, QString password)
 QCoro::Task<> AuthContext::registerUser(QString firstName, QString lastName, QString email, QString password)
 {
     const QString path = QStringLiteral("/api/auth/register");
-    const QJsonObject body{{u"firstName"_qs, firstName},
-                           {u"lastName"_qs, lastName},
-                           {u"email"_qs, email},
-                           {u"password"_qs, password}};
+    const QJsonObject body {{u"firstName"_qs, firstName}, {u"lastName"_qs, lastName}, {u"email"_qs, email},
+        {u"password"_qs, password}};
     const QJsonValue answer = co_await ApiClient::instance()->post(path, body);
     takeAuthAnswer(answer);
 }

@@ -78,20 +78,20 @@ QCoro::Task<> AuthForm::send()
             break;
         case ForgotPassword: {
             const QString path = QStringLiteral("/api/auth/forgot-password");
-            const QJsonObject body{{u"email"_qs, m_email}};
+            const QJsonObject body {{u"email"_qs, m_email}};
             co_await ApiClient::instance()->post(path, body);
             break;
         }
         case ResetPassword: {
             const QString path = QStringLiteral("/api/auth/reset-password");
-            const QJsonObject body{{u"token"_qs, m_token}, {u"password"_qs, m_password}};
+            const QJsonObject body {{u"token"_qs, m_token}, {u"password"_qs, m_password}};
             co_await ApiClient::instance()->post(path, body);
             break;
         }
         }
     } catch (...) {
         failure = marevo::client::errorMessage(std::current_exception(),
-                                               QStringLiteral("Ocurrió un error inesperado. Intenta de nuevo más tarde."));
+            QStringLiteral("Ocurrió un error inesperado. Intenta de nuevo más tarde."));
     }
     if (!self)
         co_return; // the screen was left

@@ -17,15 +17,16 @@ void emailRules(QMap<QString, QString> &errors, const QString &email)
 void newPasswordRules(QMap<QString, QString> &errors, const QString &password, const QString &confirm)
 {
     if (password.size() < 8)
-        errors.insert(QStringLiteral("password"), QStringLiteral("La contraseña debe tener al menos 8 caracteres"));
+        errors.insert(
+            QStringLiteral("password"), QStringLiteral("La contraseña debe tener al menos 8 caracteres"));
     if (confirm.isEmpty())
         errors.insert(QStringLiteral("confirmPassword"), QStringLiteral("Confirma tu contraseña"));
     else if (password != confirm)
         errors.insert(QStringLiteral("confirmPassword"), QStringLiteral("Las contraseñas no coinciden"));
 }
 
-void nameRules(QMap<QString, QString> &errors, const QString &key, const QString &value, const QString &required,
-               const QString &tooLong)
+void nameRules(QMap<QString, QString> &errors, const QString &key, const QString &value,
+    const QString &required, const QString &tooLong)
 {
     if (value.isEmpty())
         errors.insert(key, required);
@@ -38,7 +39,8 @@ void nameRules(QMap<QString, QString> &errors, const QString &key, const QString
 bool isValidEmail(const QString &email)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^(?!\.)(?!.*\.\.)([A-Z0-9_'+\-\.]*)[A-Z0-9_+-]@([A-Z0-9][A-Z0-9\-]*\.)+[A-Z]{2,}\z)"),
+        QStringLiteral(
+            R"(^(?!\.)(?!.*\.\.)([A-Z0-9_'+\-\.]*)[A-Z0-9_+-]@([A-Z0-9][A-Z0-9\-]*\.)+[A-Z]{2,}\z)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern.match(email).hasMatch();
 }
@@ -52,14 +54,14 @@ QMap<QString, QString> validateLogin(const QString &email, const QString &passwo
     return errors;
 }
 
-QMap<QString, QString> validateRegister(const QString &firstName, const QString &lastName, const QString &email,
-                                        const QString &password, const QString &confirmPassword)
+QMap<QString, QString> validateRegister(const QString &firstName, const QString &lastName,
+    const QString &email, const QString &password, const QString &confirmPassword)
 {
     QMap<QString, QString> errors;
     nameRules(errors, QStringLiteral("firstName"), firstName, QStringLiteral("El nombre es obligatorio"),
-              QStringLiteral("El nombre no puede exceder 100 caracteres"));
+        QStringLiteral("El nombre no puede exceder 100 caracteres"));
     nameRules(errors, QStringLiteral("lastName"), lastName, QStringLiteral("El apellido es obligatorio"),
-              QStringLiteral("El apellido no puede exceder 100 caracteres"));
+        QStringLiteral("El apellido no puede exceder 100 caracteres"));
     emailRules(errors, email);
     newPasswordRules(errors, password, confirmPassword);
     return errors;

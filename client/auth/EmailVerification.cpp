@@ -27,16 +27,17 @@ void EmailVerification::setToken(const QString &token)
 QCoro::Task<> EmailVerification::verify(QString token)
 {
     QPointer<EmailVerification> self(this);
-    const QString path = QStringLiteral("/api/auth/verify-email/") + QString::fromUtf8(QUrl::toPercentEncoding(token));
+    const QString path
+        = QStringLiteral("/api/auth/verify-email/") + QString::fromUtf8(QUrl::toPercentEncoding(token));
     State result = Success;
     QString message;
     try {
         co_await ApiClient::instance()->get(path);
     } catch (...) {
         result = Error;
-        message = marevo::client::errorMessage(
-            std::current_exception(),
-            QStringLiteral("Ocurrió un error al verificar tu correo electrónico. Intenta de nuevo más tarde."));
+        message = marevo::client::errorMessage(std::current_exception(),
+            QStringLiteral(
+                "Ocurrió un error al verificar tu correo electrónico. Intenta de nuevo más tarde."));
     }
     // A result for a screen that was left, or for an older token, is dropped.
     if (!self || token != m_token)

@@ -74,13 +74,13 @@ QString quoteWindowsArgument(const QString &argument)
 }
 
 InstallerCommand installerCommand(InstallerKind kind, const QString &installerPath,
-                                  const QStringList &appArguments, const QString &systemRoot)
+    const QStringList &appArguments, const QString &systemRoot)
 {
     InstallerCommand command;
     if (kind == InstallerKind::Nsis) {
         command.program = installerPath;
-        command.arguments = {QStringLiteral("/P"), QStringLiteral("/R"), QStringLiteral("/UPDATE"),
-                             QStringLiteral("/ARGS")};
+        command.arguments = {
+            QStringLiteral("/P"), QStringLiteral("/R"), QStringLiteral("/UPDATE"), QStringLiteral("/ARGS")};
         command.arguments += appArguments;
         return command;
     }
@@ -88,17 +88,14 @@ InstallerCommand installerCommand(InstallerKind kind, const QString &installerPa
     QString root = systemRoot;
     while (root.endsWith(u'\\') || root.endsWith(u'/'))
         root.chop(1);
-    command.program = root.isEmpty() ? QStringLiteral("msiexec.exe")
-                                     : root + QStringLiteral("\\System32\\msiexec.exe");
+    command.program
+        = root.isEmpty() ? QStringLiteral("msiexec.exe") : root + QStringLiteral("\\System32\\msiexec.exe");
     QStringList quoted;
     for (const QString &a : appArguments)
         quoted << u'"' + escapeInsideQuotes(a) + u'"';
-    command.arguments = {QStringLiteral("/i"),
-                         installerPath,
-                         QStringLiteral("/passive"),
-                         QStringLiteral("/promptrestart"),
-                         QStringLiteral("AUTOLAUNCHAPP=True"),
-                         QStringLiteral("LAUNCHAPPARGS=") + quoted.join(u' ')};
+    command.arguments
+        = {QStringLiteral("/i"), installerPath, QStringLiteral("/passive"), QStringLiteral("/promptrestart"),
+            QStringLiteral("AUTOLAUNCHAPP=True"), QStringLiteral("LAUNCHAPPARGS=") + quoted.join(u' ')};
     return command;
 }
 

@@ -24,7 +24,7 @@ struct InstallerCommand
 //       closing one. Doubling quotes ("") is msiexec's own rule for property values; it belongs to
 //       the next layer (msiexecCommandLine), not to the value.
 InstallerCommand installerCommand(InstallerKind kind, const QString &installerPath,
-                                  const QStringList &appArguments, const QString &systemRoot);
+    const QStringList &appArguments, const QString &systemRoot);
 
 // One argument quoted for a program that splits its command line with the C runtime rules.
 QString quoteWindowsArgument(const QString &argument);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr qsizetype keyIdBytes = 8;
 constexpr qsizetype publicKeyBytes = crypto_sign_PUBLICKEYBYTES; // 32
-constexpr qsizetype signatureBytes = crypto_sign_BYTES;          // 64
+constexpr qsizetype signatureBytes = crypto_sign_BYTES; // 64
 constexpr qsizetype hashBytes = crypto_generichash_blake2b_BYTES_MAX; // 64
 // No real signature file comes near this; refusing early bounds the work done on hostile input.
 constexpr qsizetype maxSignatureText = 64 * 1024;
@@ -97,7 +97,7 @@ std::optional<PublicKey> decodeKeyLine(const QByteArray &line)
     const auto raw = decodeBase64(line);
     if (!raw || raw->size() != 2 + keyIdBytes + publicKeyBytes || !raw->startsWith("Ed"))
         return std::nullopt;
-    return PublicKey{raw->mid(2, keyIdBytes), raw->mid(2 + keyIdBytes)};
+    return PublicKey {raw->mid(2, keyIdBytes), raw->mid(2 + keyIdBytes)};
 }
 
 std::optional<PublicKey> parsePublicKey(const QString &input, QString *error)
@@ -174,9 +174,8 @@ std::optional<Signature> parseSignature(const QString &input, QString *error)
 bool verifyDetached(const QByteArray &signature, const QByteArray &message, const QByteArray &key)
 {
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature.constData()),
-                                       reinterpret_cast<const unsigned char *>(message.constData()),
-                                       quint64(message.size()),
-                                       reinterpret_cast<const unsigned char *>(key.constData()))
+               reinterpret_cast<const unsigned char *>(message.constData()), quint64(message.size()),
+               reinterpret_cast<const unsigned char *>(key.constData()))
         == 0;
 }
 
@@ -222,14 +221,13 @@ public:
     Blake2b() { crypto_generichash_blake2b_init(&m_state, nullptr, 0, hashBytes); }
     void update(const char *data, qsizetype size)
     {
-        crypto_generichash_blake2b_update(&m_state, reinterpret_cast<const unsigned char *>(data),
-                                          quint64(size));
+        crypto_generichash_blake2b_update(
+            &m_state, reinterpret_cast<const unsigned char *>(data), quint64(size));
     }
     QByteArray final()
     {
         QByteArray out(hashBytes, Qt::Uninitialized);
-        crypto_generichash_blake2b_final(&m_state, reinterpret_cast<unsigned char *>(out.data()),
-                                         hashBytes);
+        crypto_generichash_blake2b_final(&m_state, reinterpret_cast<unsigned char *>(out.data()), hashBytes);
         return out;
     }
 
@@ -239,58 +237,57 @@ private:
 
 } // namespace
 
-VerifyResult verifyData(const QByteArray &data, const QString &signatureBase64,
-                        const QString &publicKeyBase64)
+VerifyResult verifyData(
+    const QByteArray &data, const QString &signatureBase64, const QString &publicKeyBase64)
 {
-    return verify(signatureBase64, publicKeyBase64,
-                  [&](Algorithm algorithm, QString *) -> std::optional<QByteArray> {
-                      if (algorithm == Algorithm::Legacy)
-                          return data;
-                      Blake2b hash;
-                      hash.update(data.constData(), data.size());
-                      return hash.final();
-                  });
+    return verify(
+        signatureBase64, publicKeyBase64, [&](Algorithm algorithm, QString *) -> std::optional<QByteArray> {
+            if (algorithm == Algorithm::Legacy)
+                return data;
+            Blake2b hash;
+            hash.update(data.constData(), data.size());
+            return hash.final();
+        });
 }
 
-VerifyResult verifyFile(const QString &path, const QString &signatureBase64,
-                        const QString &publicKeyBase64)
+VerifyResult verifyFile(const QString &path, const QString &signatureBase64, const QString &publicKeyBase64)
 {
     return verify(signatureBase64, publicKeyBase64,
-                  [&](Algorithm algorithm, QString *error) -> std::optional<QByteArray> {
-                      QFile file(path);
-                      if (!file.open(QIODevice::ReadOnly)) {
-                          *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
-                          return std::nullopt;
-                      }
-                      if (algorithm == Algorithm::Legacy) {
-                          if (file.size() > legacyLimit) {
-                              *error = QStringLiteral("file too large for a legacy signature");
-                              return std::nullopt;
-                          }
-                          const qint64 size = file.size();
-                          QByteArray all = file.read(size);
-                          // A short read, or more bytes than the size said, means the file is changing.
-                          char extra;
-                          if (all.size() != size || file.read(&extra, 1) != 0) {
-                              *error = QStringLiteral("cannot read %1 consistently").arg(path);
-                              return std::nullopt;
-                          }
-                          return all;
-                      }
-                      Blake2b hash;
-                      std::array<char, 64 * 1024> block;
-                      for (;;) {
-                          const qint64 n = file.read(block.data(), qint64(block.size()));
-                          if (n < 0) {
-                              *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-                              return std::nullopt;
-                          }
-                          if (n == 0)
-                              break;
-                          hash.update(block.data(), n);
-                      }
-                      return hash.final();
-                  });
+        [&](Algorithm algorithm, QString *error) -> std::optional<QByteArray> {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+                return std::nullopt;
+            }
+            if (algorithm == Algorithm::Legacy) {
+                if (file.size() > legacyLimit) {
+                    *error = QStringLiteral("file too large for a legacy signature");
+                    return std::nullopt;
+                }
+                const qint64 size = file.size();
+                QByteArray all = file.read(size);
+                // A short read, or more bytes than the size said, means the file is changing.
+                char extra;
+                if (all.size() != size || file.read(&extra, 1) != 0) {
+                    *error = QStringLiteral("cannot read %1 consistently").arg(path);
+                    return std::nullopt;
+                }
+                return all;
+            }
+            Blake2b hash;
+            std::array<char, 64 * 1024> block;
+            for (;;) {
+                const qint64 n = file.read(block.data(), qint64(block.size()));
+                if (n < 0) {
+                    *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+                    return std::nullopt;
+                }
+                if (n == 0)
+                    break;
+                hash.update(block.data(), n);
+            }
+            return hash.final();
+        });
 }
 
 } // namespace marevo::update

@@ -8,7 +8,7 @@ namespace marevo::update {
 struct VerifyResult
 {
     bool ok = false;
-    QString error;          // English, for logs; empty when ok
+    QString error; // English, for logs; empty when ok
     QString trustedComment; // set only when ok
 };
 
@@ -20,13 +20,12 @@ struct VerifyResult
 // Refuses, in this order: malformed input (bad base64, wrong lengths, extra or missing lines,
 // unknown algorithm), a key id other than the key's, an invalid signature of the data, an invalid
 // signature of the trusted comment.
-VerifyResult verifyData(const QByteArray &data, const QString &signatureBase64,
-                        const QString &publicKeyBase64);
+VerifyResult verifyData(
+    const QByteArray &data, const QString &signatureBase64, const QString &publicKeyBase64);
 
 // The same for a file, read in blocks. Legacy "Ed" signatures need the whole file in memory, so
 // they are refused for files over legacyLimit.
-VerifyResult verifyFile(const QString &path, const QString &signatureBase64,
-                        const QString &publicKeyBase64);
+VerifyResult verifyFile(const QString &path, const QString &signatureBase64, const QString &publicKeyBase64);
 
 inline constexpr qint64 legacyLimit = qint64(512) * 1024 * 1024;
 

@@ -73,8 +73,8 @@ Archive openChecked(const QString &zipPath, zip_int64_t *count, QString *error)
     zip_error_t zerr;
     zip_error_init(&zerr);
 #ifdef Q_OS_WIN
-    zip_source_t *source = zip_source_win32w_create(reinterpret_cast<const wchar_t *>(zipPath.utf16()),
-                                                    0, -1, &zerr);
+    zip_source_t *source
+        = zip_source_win32w_create(reinterpret_cast<const wchar_t *>(zipPath.utf16()), 0, -1, &zerr);
 #else
     zip_source_t *source = zip_source_file_create(QFile::encodeName(zipPath).constData(), 0, -1, &zerr);
 #endif
@@ -82,8 +82,9 @@ Archive openChecked(const QString &zipPath, zip_int64_t *count, QString *error)
     if (!raw) {
         if (source)
             zip_source_free(source);
-        fail(error, QStringLiteral("cannot open archive %1: %2")
-                        .arg(zipPath, QString::fromLocal8Bit(zip_error_strerror(&zerr))));
+        fail(error,
+            QStringLiteral("cannot open archive %1: %2")
+                .arg(zipPath, QString::fromLocal8Bit(zip_error_strerror(&zerr))));
         zip_error_fini(&zerr);
         return nullptr;
     }
@@ -133,8 +134,8 @@ std::optional<QByteArray> readHead(zip_t *archive, zip_uint64_t index, qsizetype
 
 // Streams one entry into targetPath. Its recorded size must be within maxBytes, and exactly that
 // many bytes must come out: a lying size or an over-long stream is refused, not trimmed.
-bool writeEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath, qint64 maxBytes,
-                QString *error)
+bool writeEntry(
+    zip_t *archive, zip_uint64_t index, const QString &targetPath, qint64 maxBytes, QString *error)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -150,8 +151,9 @@ bool writeEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath, q
 
     Entry entry(zip_fopen_index(archive, index, 0));
     if (!entry) {
-        fail(error, QStringLiteral("cannot read archive entry: %1")
-                        .arg(QString::fromLocal8Bit(zip_strerror(archive))));
+        fail(error,
+            QStringLiteral("cannot read archive entry: %1")
+                .arg(QString::fromLocal8Bit(zip_strerror(archive))));
         return false;
     }
     QSaveFile out(targetPath);
@@ -164,8 +166,9 @@ bool writeEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath, q
     for (;;) {
         const zip_int64_t n = zip_fread(entry.get(), block.data(), block.size());
         if (n < 0) {
-            fail(error, QStringLiteral("cannot read archive entry: %1")
-                            .arg(QString::fromLocal8Bit(zip_file_strerror(entry.get()))));
+            fail(error,
+                QStringLiteral("cannot read archive entry: %1")
+                    .arg(QString::fromLocal8Bit(zip_file_strerror(entry.get()))));
             out.cancelWriting();
             return false;
         }
@@ -217,7 +220,7 @@ PackageKind detectKind(const QString &path)
 }
 
 bool extractInstaller(const QString &zipPath, const QString &targetFolder, QString *installerPath,
-                      InstallerKind *kind, QString *error)
+    InstallerKind *kind, QString *error)
 {
     zip_int64_t count = 0;
     Archive archive = openChecked(zipPath, &count, error);
@@ -254,8 +257,9 @@ bool extractInstaller(const QString &zipPath, const QString &targetFolder, QStri
         fail(error, QStringLiteral("cannot create %1").arg(targetFolder));
         return false;
     }
-    const QString target = QDir(targetFolder).filePath(
-        foundKind == InstallerKind::Msi ? QStringLiteral("installer.msi") : QStringLiteral("installer.exe"));
+    const QString target = QDir(targetFolder)
+                               .filePath(foundKind == InstallerKind::Msi ? QStringLiteral("installer.msi")
+                                                                         : QStringLiteral("installer.exe"));
     if (!writeEntry(archive.get(), *found, target, installerLimit, error))
         return false;
     if (installerPath)
@@ -266,7 +270,7 @@ bool extractInstaller(const QString &zipPath, const QString &targetFolder, QStri
 }
 
 bool extractEntry(const QString &zipPath, const QString &entryName, const QString &targetPath,
-                  qint64 maxBytes, QString *error)
+    qint64 maxBytes, QString *error)
 {
     zip_int64_t count = 0;
     Archive archive = openChecked(zipPath, &count, error);

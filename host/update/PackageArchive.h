@@ -22,12 +22,12 @@ inline constexpr qint64 installerLimit = qint64(1024) * 1024 * 1024;
 // signature, when that entry is larger than installerLimit, or when the bytes read do not match
 // its recorded size.
 bool extractInstaller(const QString &zipPath, const QString &targetFolder, QString *installerPath,
-                      InstallerKind *kind, QString *error);
+    InstallerKind *kind, QString *error);
 
 // Writes the entry named exactly entryName to targetPath, with the same refusal of unsafe names;
 // refuses a missing or repeated entry, a directory, and anything larger than maxBytes. targetPath
 // is replaced only once the whole entry has been written.
 bool extractEntry(const QString &zipPath, const QString &entryName, const QString &targetPath,
-                  qint64 maxBytes, QString *error);
+    qint64 maxBytes, QString *error);
 
 } // namespace marevo::update

@@ -15,7 +15,7 @@ struct SemVer
     quint64 minor = 0;
     quint64 patch = 0;
     QStringList preRelease; // dot-separated identifiers, in order
-    QString build;          // text after '+', without it
+    QString build; // text after '+', without it
 
     // Strict: MAJOR.MINOR.PATCH[-pre][+build], optionally preceded by one "v". No leading zeros in
     // numeric parts, no empty identifiers, ASCII only, no surrounding spaces, no value past 2^64-1.

@@ -53,7 +53,7 @@ bool readDownload(const QJsonObject &object, const QString &where, UpdateFound *
 } // namespace
 
 std::optional<UpdateFound> findUpdate(const QByteArray &manifestJson, const QString &runningVersion,
-                                      const QStringList &platformKeys, QString *error)
+    const QStringList &platformKeys, QString *error)
 {
     QString ignored;
     if (!error)

@@ -12,12 +12,12 @@ namespace marevo::update {
 struct UpdateFound
 {
     QString currentVersion; // the running version, as given
-    QString version;        // the manifest's version, as written there
-    QString date;           // pub_date, may be empty
-    QString body;           // notes, may be empty
-    QByteArray rawJson;     // the manifest exactly as received
-    QUrl url;               // absolute https
-    QString signature;      // base64 of the .minisig file text, checked later by Minisign
+    QString version; // the manifest's version, as written there
+    QString date; // pub_date, may be empty
+    QString body; // notes, may be empty
+    QByteArray rawJson; // the manifest exactly as received
+    QUrl url; // absolute https
+    QString signature; // base64 of the .minisig file text, checked later by Minisign
 };
 
 // Reads a manifest:
@@ -29,7 +29,7 @@ struct UpdateFound
 // unusable (bad JSON or version, no entry for any of platformKeys, a missing or non-https url, an
 // empty signature). With "platforms", the first of platformKeys present is used.
 std::optional<UpdateFound> findUpdate(const QByteArray &manifestJson, const QString &runningVersion,
-                                      const QStringList &platformKeys, QString *error);
+    const QStringList &platformKeys, QString *error);
 
 // The manifest keys this build accepts, most specific first.
 QStringList platformKeys();

@@ -103,11 +103,13 @@ QCoro::Task<QByteArray> Updater::fetch(QUrl url, qint64 maxBytes, int *status, Q
 QCoro::Task<std::optional<UpdateFound>> Updater::check()
 {
     int status = 0;
-    const QByteArray manifest = co_await fetch(m_config.manifestUrl, m_config.maxManifestBytes, &status, QString());
+    const QByteArray manifest
+        = co_await fetch(m_config.manifestUrl, m_config.maxManifestBytes, &status, QString());
     if (status == 204)
         co_return std::nullopt;
     QString error;
-    std::optional<UpdateFound> found = findUpdate(manifest, m_config.runningVersion, m_config.platformKeys, &error);
+    std::optional<UpdateFound> found
+        = findUpdate(manifest, m_config.runningVersion, m_config.platformKeys, &error);
     if (!error.isEmpty())
         throw failure(error);
     co_return found;
@@ -155,14 +157,15 @@ QString Updater::installOnThisSystem(const QString &package, const QString &fold
         throw failure(QStringLiteral("the package is neither an installer nor an archive holding one"));
     }
     // The installer outlives this process: its folder must stay.
-    const QString kept = QDir::temp().filePath(QStringLiteral("marevo-update-%1").arg(QCoreApplication::applicationPid()));
+    const QString kept
+        = QDir::temp().filePath(QStringLiteral("marevo-update-%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(kept);
     const QString keptInstaller = kept + u'/' + QFileInfo(installer).fileName();
     QFile::remove(keptInstaller);
     if (!QFile::copy(installer, keptInstaller))
         throw failure(QStringLiteral("cannot keep the installer"));
-    const InstallerCommand command
-        = installerCommand(kind, QDir::toNativeSeparators(keptInstaller), m_config.arguments, qEnvironmentVariable("SYSTEMROOT"));
+    const InstallerCommand command = installerCommand(kind, QDir::toNativeSeparators(keptInstaller),
+        m_config.arguments, qEnvironmentVariable("SYSTEMROOT"));
     // msiexec reads its own quoting, not the C runtime's: the command line is given as written.
     QProcess installerProcess;
     installerProcess.setProgram(command.program);
@@ -197,7 +200,8 @@ bool replaceExecutable(const QString &replacement, const QString &target, QStrin
         *error = QStringLiteral("nothing to replace at %1").arg(target);
         return false;
     }
-    const QString staged = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".update");
+    const QString staged
+        = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".update");
     QFile::remove(staged);
     if (!QFile::copy(replacement, staged)) {
         *error = QStringLiteral("cannot write beside %1").arg(target);
@@ -209,7 +213,9 @@ bool replaceExecutable(const QString &replacement, const QString &target, QStrin
         return false;
     }
     // rename(2) replaces the target atomically; QFile::rename refuses an existing target.
-    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+    if (std::rename(
+            QFile::encodeName(staged).constData(), QFile::encodeName(info.absoluteFilePath()).constData())
+        != 0) {
         QFile::remove(staged);
         *error = QStringLiteral("cannot replace %1").arg(target);
         return false;

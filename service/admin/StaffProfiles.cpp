@@ -13,7 +13,8 @@ StaffProfiles::StaffProfiles(Database &db)
 const QStringList &StaffProfiles::allAreas()
 {
     static const QStringList areas {QStringLiteral("content"), QStringLiteral("organizations"),
-        QStringLiteral("billing"), QStringLiteral("users"), QStringLiteral("moderation"), QStringLiteral("support")};
+        QStringLiteral("billing"), QStringLiteral("users"), QStringLiteral("moderation"),
+        QStringLiteral("support")};
     return areas;
 }
 

@@ -19,8 +19,8 @@ const QString invalidColor = QStringLiteral("Color de resaltado no válido");
 const QString annotationRequired = QStringLiteral("La anotación no puede estar vacía");
 const QString annotationTooLong = QStringLiteral("La anotación no puede superar 5000 caracteres");
 
-const QStringList highlightColors = {QStringLiteral("yellow"), QStringLiteral("green"), QStringLiteral("blue"),
-    QStringLiteral("pink"), QStringLiteral("orange")};
+const QStringList highlightColors = {QStringLiteral("yellow"), QStringLiteral("green"),
+    QStringLiteral("blue"), QStringLiteral("pink"), QStringLiteral("orange")};
 // In UTF-16 code units, as the client's editor counts.
 constexpr qsizetype maxAnnotationLength = 5000;
 // The verse bound while no version of the chapter is stored: above any chapter's count (Psalm 119
@@ -99,7 +99,8 @@ QJsonObject chapterJson(const QString &versionId, const marevo::bible::BibleBook
     const QList<BibleTexts::Verse> &verses)
 {
     return {{QStringLiteral("version"), versionId}, {QStringLiteral("book"), bookJson(book)},
-        {QStringLiteral("chapter"), chapter}, {QStringLiteral("verses"), versesJson(verses, QStringLiteral("verse"))},
+        {QStringLiteral("chapter"), chapter},
+        {QStringLiteral("verses"), versesJson(verses, QStringLiteral("verse"))},
         {QStringLiteral("totalChapters"), book.chapters}};
 }
 
@@ -111,8 +112,9 @@ void BibleRoutes::install(ApiRouter &router, BibleTexts &texts, Clock clock)
     router.get(QStringLiteral("/api/bible/versions"), [&texts](ApiRequest &) {
         QJsonArray list;
         for (const BibleTexts::Version &version : texts.versions()) {
-            list.append(QJsonObject {{QStringLiteral("id"), version.id}, {QStringLiteral("name"), version.name},
-                {QStringLiteral("abbreviation"), version.abbreviation}});
+            list.append(
+                QJsonObject {{QStringLiteral("id"), version.id}, {QStringLiteral("name"), version.name},
+                    {QStringLiteral("abbreviation"), version.abbreviation}});
         }
         return ApiResponse::data(list);
     });
@@ -126,7 +128,8 @@ void BibleRoutes::install(ApiRouter &router, BibleTexts &texts, Clock clock)
             const ChapterAddress address = chapterAddress(request);
             if (address.refusal)
                 return *address.refusal;
-            const QList<BibleTexts::Verse> verses = texts.chapter(version->id, address.book->id, address.chapter);
+            const QList<BibleTexts::Verse> verses
+                = texts.chapter(version->id, address.book->id, address.chapter);
             if (verses.isEmpty())
                 return ApiResponse::error(404, unknownChapter);
             return ApiResponse::bare(chapterJson(version->id, *address.book, address.chapter, verses));
@@ -160,7 +163,8 @@ void BibleRoutes::install(ApiRouter &router, BibleTexts &texts, Clock clock)
         const ChapterAddress address = chapterAddress(request);
         if (address.refusal)
             return *address.refusal;
-        const QList<BibleTexts::Verse> firstVerses = texts.chapter(first->id, address.book->id, address.chapter);
+        const QList<BibleTexts::Verse> firstVerses
+            = texts.chapter(first->id, address.book->id, address.chapter);
         const QList<BibleTexts::Verse> secondVerses
             = texts.chapter(second->id, address.book->id, address.chapter);
         if (firstVerses.isEmpty() || secondVerses.isEmpty())
@@ -169,10 +173,11 @@ void BibleRoutes::install(ApiRouter &router, BibleTexts &texts, Clock clock)
             return QJsonObject {{QStringLiteral("version"), versionId},
                 {QStringLiteral("verses"), versesJson(verses, QStringLiteral("verse"))}};
         };
-        return ApiResponse::bare({{QStringLiteral("book"), bookJson(*address.book)},
-            {QStringLiteral("chapter"), address.chapter}, {QStringLiteral("totalChapters"), address.book->chapters},
-            {QStringLiteral("v1"), column(first->id, firstVerses)},
-            {QStringLiteral("v2"), column(second->id, secondVerses)}});
+        return ApiResponse::bare(
+            {{QStringLiteral("book"), bookJson(*address.book)}, {QStringLiteral("chapter"), address.chapter},
+                {QStringLiteral("totalChapters"), address.book->chapters},
+                {QStringLiteral("v1"), column(first->id, firstVerses)},
+                {QStringLiteral("v2"), column(second->id, secondVerses)}});
     });
 
     // GET /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/cross-references: bare
@@ -188,8 +193,9 @@ void BibleRoutes::install(ApiRouter &router, BibleTexts &texts, Clock clock)
                 const marevo::bible::BibleBook *book = BibleBookIds::resolve(passage.bookId);
                 if (!book)
                     continue;
-                list.append(QJsonObject {{QStringLiteral("bookId"), book->id}, {QStringLiteral("bookName"), book->name},
-                    {QStringLiteral("chapter"), passage.chapter}, {QStringLiteral("verse"), passage.verse}});
+                list.append(QJsonObject {{QStringLiteral("bookId"), book->id},
+                    {QStringLiteral("bookName"), book->name}, {QStringLiteral("chapter"), passage.chapter},
+                    {QStringLiteral("verse"), passage.verse}});
             }
             return ApiResponse::bare({{QStringLiteral("references"), list}});
         });
@@ -242,8 +248,8 @@ void BibleRoutes::install(ApiRouter &router, BibleTexts &texts, Clock clock)
             const QJsonValue color = request.jsonObject().value(QStringLiteral("color"));
             if (!color.isString() || !highlightColors.contains(color.toString()))
                 return ApiResponse::error(422, invalidColor);
-            notes->setHighlight(
-                request.user().id, address.book->id, address.chapter, address.verse, color.toString(), clock());
+            notes->setHighlight(request.user().id, address.book->id, address.chapter, address.verse,
+                color.toString(), clock());
             return ApiResponse::data(highlightJson({address.verse, color.toString()}));
         },
         {.authenticated = true});
@@ -273,7 +279,8 @@ void BibleRoutes::install(ApiRouter &router, BibleTexts &texts, Clock clock)
             if (content.size() > maxAnnotationLength)
                 return ApiResponse::error(422, annotationTooLong);
             const qint64 now = clock();
-            notes->setAnnotation(request.user().id, address.book->id, address.chapter, address.verse, content, now);
+            notes->setAnnotation(
+                request.user().id, address.book->id, address.chapter, address.verse, content, now);
             return ApiResponse::data(annotationJson({address.verse, content, now}));
         },
         {.authenticated = true});

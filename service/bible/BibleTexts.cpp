@@ -10,8 +10,8 @@ BibleTexts::BibleTexts(Database &db)
 QList<BibleTexts::Version> BibleTexts::versions()
 {
     QList<Version> list;
-    QSqlQuery query
-        = m_db.exec(QStringLiteral("SELECT id, name, abbreviation FROM bible_versions ORDER BY position, id"));
+    QSqlQuery query = m_db.exec(
+        QStringLiteral("SELECT id, name, abbreviation FROM bible_versions ORDER BY position, id"));
     while (query.next())
         list.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
     return list;
@@ -42,8 +42,9 @@ int BibleTexts::verseCount(const QString &bookId, int chapter)
 {
     // Naming the versions lets every lookup use the (version, book, chapter) key.
     return m_db
-        .scalar(QStringLiteral("SELECT COALESCE(MAX(verse), 0) FROM bible_verses"
-                               " WHERE version_id IN (SELECT id FROM bible_versions) AND book_id = ? AND chapter = ?"),
+        .scalar(QStringLiteral(
+                    "SELECT COALESCE(MAX(verse), 0) FROM bible_verses"
+                    " WHERE version_id IN (SELECT id FROM bible_versions) AND book_id = ? AND chapter = ?"),
             {bookId, chapter})
         .toInt();
 }
@@ -51,10 +52,11 @@ int BibleTexts::verseCount(const QString &bookId, int chapter)
 QList<BibleTexts::Passage> BibleTexts::crossReferences(const QString &bookId, int chapter, int verse)
 {
     QList<Passage> passages;
-    QSqlQuery query = m_db.exec(QStringLiteral("SELECT target_book_id, target_chapter, target_verse"
-                                               " FROM bible_cross_references"
-                                               " WHERE book_id = ? AND chapter = ? AND verse = ? ORDER BY rowid"),
-        {bookId, chapter, verse});
+    QSqlQuery query
+        = m_db.exec(QStringLiteral("SELECT target_book_id, target_chapter, target_verse"
+                                   " FROM bible_cross_references"
+                                   " WHERE book_id = ? AND chapter = ? AND verse = ? ORDER BY rowid"),
+            {bookId, chapter, verse});
     while (query.next())
         passages.append({query.value(0).toString(), query.value(1).toInt(), query.value(2).toInt()});
     return passages;

@@ -6,13 +6,13 @@
 #include "admin/AdminRoutes.h"
 #include "admin/StaffProfiles.h"
 #include "auth/AccountTokens.h"
-#include "bible/BibleRoutes.h"
-#include "bible/BibleTexts.h"
 #include "auth/AuthGuard.h"
 #include "auth/AuthRoutes.h"
 #include "auth/SignInThrottle.h"
 #include "auth/TokenStore.h"
 #include "auth/Users.h"
+#include "bible/BibleRoutes.h"
+#include "bible/BibleTexts.h"
 #include "chat/ChatRoutes.h"
 #include "chat/Conversations.h"
 #include "db/Database.h"
@@ -80,9 +80,8 @@ bool ServiceCore::start()
 
     try {
         if (m_config.seedDemo)
-            m_demoLoaded
-                = DemoSeed::load(*m_db, m_config.clock(), m_config.demoPassword,
-                    m_config.passwordCost, m_config.bibleVersions);
+            m_demoLoaded = DemoSeed::load(*m_db, m_config.clock(), m_config.demoPassword,
+                m_config.passwordCost, m_config.bibleVersions);
         const QByteArray storageSecret = SecretStore::getOrCreate(*m_db, QStringLiteral("object-store"));
 
         m_users = std::make_unique<Users>(*m_db);

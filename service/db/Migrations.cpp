@@ -177,14 +177,15 @@ const QList<Migration> &Migrations::all()
                                " PRIMARY KEY (user_id, book_id, chapter, verse)) WITHOUT ROWID"),
                 // From the verse that carries the note to the passage it points at. Rows keep the
                 // rowid so a verse's references come back in the order its notes give them.
-                QStringLiteral("CREATE TABLE bible_cross_references ("
-                               " book_id TEXT NOT NULL,"
-                               " chapter INTEGER NOT NULL,"
-                               " verse INTEGER NOT NULL,"
-                               " target_book_id TEXT NOT NULL,"
-                               " target_chapter INTEGER NOT NULL,"
-                               " target_verse INTEGER NOT NULL,"
-                               " UNIQUE (book_id, chapter, verse, target_book_id, target_chapter, target_verse))"),
+                QStringLiteral(
+                    "CREATE TABLE bible_cross_references ("
+                    " book_id TEXT NOT NULL,"
+                    " chapter INTEGER NOT NULL,"
+                    " verse INTEGER NOT NULL,"
+                    " target_book_id TEXT NOT NULL,"
+                    " target_chapter INTEGER NOT NULL,"
+                    " target_verse INTEGER NOT NULL,"
+                    " UNIQUE (book_id, chapter, verse, target_book_id, target_chapter, target_verse))"),
             }},
     };
     return steps;

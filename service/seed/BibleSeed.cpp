@@ -51,7 +51,8 @@ std::optional<Passage> passageIn(const KjvBook *kjvBook, int chapter, int verse)
     if (!kjvBook || chapter < 1 || chapter > kjvBook->getChapterMax() || verse < 1
         || verse > kjvBook->getVerseMax(chapter))
         return std::nullopt;
-    const marevo::bible::BibleBook *book = BibleBookIds::fromOsis(QString::fromLatin1(kjvBook->getOSISName()));
+    const marevo::bible::BibleBook *book
+        = BibleBookIds::fromOsis(QString::fromLatin1(kjvBook->getOSISName()));
     if (!book || chapter > book->chapters)
         return std::nullopt;
     return Passage {book->id, chapter, verse};
@@ -63,8 +64,8 @@ std::optional<Passage> passageIn(const KjvBook *kjvBook, int chapter, int verse)
 QList<Passage> writtenPassages(const QString &text)
 {
     const BookNames names;
-    static const QRegularExpression pointer(
-        QStringLiteral("^(?:see(?:\\s+also)?|cf\\.?|compare)\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pointer(QStringLiteral("^(?:see(?:\\s+also)?|cf\\.?|compare)\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression reference(QStringLiteral(
         "^(?:(.*?)\\s+)?(\\d+):(\\d+)((?:\\s*-\\s*\\d+(?::\\d+)?)?(?:\\s*,\\s*\\d+(?:\\s*-\\s*\\d+)?)*)"));
     static const QRegularExpression moreVerses(QStringLiteral(",\\s*(\\d+)"));
@@ -174,10 +175,11 @@ QString BibleSeed::plainText(const QString &osis)
 
 QList<BibleSeed::Passage> BibleSeed::crossReferences(const QString &osis)
 {
-    static const QRegularExpression notes(QStringLiteral("<note\\b[^>]*\\btype=\"crossReference\"[^>]*>(.*?)</note>"),
+    static const QRegularExpression notes(
+        QStringLiteral("<note\\b[^>]*\\btype=\"crossReference\"[^>]*>(.*?)</note>"),
         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression references(
-        QStringLiteral("<reference\\b([^>]*)>(.*?)</reference>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression references(QStringLiteral("<reference\\b([^>]*)>(.*?)</reference>"),
+        QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression osisRef(QStringLiteral("\\bosisRef=\"([^\"]*)\""));
     QList<Passage> passages;
     for (auto note = notes.globalMatch(osis); note.hasNext();) {
@@ -188,8 +190,8 @@ QList<BibleSeed::Passage> BibleSeed::crossReferences(const QString &osis)
             if (attributes.contains(QLatin1String("annotateRef")))
                 continue;
             const QRegularExpressionMatch ref = osisRef.match(attributes);
-            const QList<Passage> found
-                = ref.hasMatch() ? osisPassages(ref.captured(1)) : writtenPassages(plainText(match.captured(2)));
+            const QList<Passage> found = ref.hasMatch() ? osisPassages(ref.captured(1))
+                                                        : writtenPassages(plainText(match.captured(2)));
             for (const Passage &passage : found) {
                 if (!passages.contains(passage))
                     passages.append(passage);
@@ -209,12 +211,13 @@ void BibleSeed::run(SeedContext &context, const QStringList &versionIds)
     sword::SWMgr manager;
 
     Database &db = context.db();
-    QSqlQuery insertVerse = db.prepare(QStringLiteral(
-        "INSERT OR IGNORE INTO bible_verses (version_id, book_id, chapter, verse, text) VALUES (?, ?, ?, ?, ?)"));
-    QSqlQuery insertReference = db.prepare(
-        QStringLiteral("INSERT OR IGNORE INTO bible_cross_references"
-                       " (book_id, chapter, verse, target_book_id, target_chapter, target_verse)"
-                       " VALUES (?, ?, ?, ?, ?, ?)"));
+    QSqlQuery insertVerse
+        = db.prepare(QStringLiteral("INSERT OR IGNORE INTO bible_verses (version_id, book_id, chapter, "
+                                    "verse, text) VALUES (?, ?, ?, ?, ?)"));
+    QSqlQuery insertReference
+        = db.prepare(QStringLiteral("INSERT OR IGNORE INTO bible_cross_references"
+                                    " (book_id, chapter, verse, target_book_id, target_chapter, target_verse)"
+                                    " VALUES (?, ?, ?, ?, ?, ?)"));
     int position = 0;
     for (const Source &source : sources()) {
         sword::SWModule *module = manager.getModule(source.module.toUtf8().constData());
@@ -225,8 +228,8 @@ void BibleSeed::run(SeedContext &context, const QStringList &versionIds)
             continue;
         const bool withText = versionIds.contains(source.id);
         if (withText) {
-            db.exec(
-                QStringLiteral("INSERT INTO bible_versions (id, name, abbreviation, position) VALUES (?, ?, ?, ?)"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO bible_versions (id, name, abbreviation, position) VALUES (?, ?, ?, ?)"),
                 {source.id, source.name, source.abbreviation, position++});
         }
         key->setIntros(false);
@@ -255,8 +258,8 @@ void BibleSeed::run(SeedContext &context, const QStringList &versionIds)
                 continue;
             for (const Passage &target : crossReferences(QString::fromUtf8(raw))) {
                 if (target != Passage {book->id, chapter, verse})
-                    Database::run(
-                        insertReference, {book->id, chapter, verse, target.bookId, target.chapter, target.verse});
+                    Database::run(insertReference,
+                        {book->id, chapter, verse, target.bookId, target.chapter, target.verse});
             }
         }
     }

@@ -13,8 +13,8 @@ bool DemoSeed::isEmpty(Database &db)
         && !db.scalar(QStringLiteral("SELECT 1 FROM organizations LIMIT 1")).isValid();
 }
 
-bool DemoSeed::load(
-    Database &db, qint64 now, const QString &password, PasswordHasher::Cost cost, const QStringList &bibleVersions)
+bool DemoSeed::load(Database &db, qint64 now, const QString &password, PasswordHasher::Cost cost,
+    const QStringList &bibleVersions)
 {
     if (!isEmpty(db))
         return false;

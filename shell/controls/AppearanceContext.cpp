@@ -73,6 +73,7 @@ void AppearanceContext::setFontSize(const QString &fontSize)
 
 void AppearanceContext::save() const
 {
-    const QJsonObject object{{u"theme"_qs, m_theme}, {u"fontSize"_qs, m_fontSize}};
-    LocalStore::instance()->setValue(kKey, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    const QJsonObject object {{u"theme"_qs, m_theme}, {u"fontSize"_qs, m_fontSize}};
+    LocalStore::instance()->setValue(
+        kKey, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }

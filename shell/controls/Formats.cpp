@@ -88,7 +88,9 @@ QString Formats::dateTime(const QDateTime &when)
 {
     const QTime t = local(when).time();
     return shortDate(when)
-           + QStringLiteral(", %1:%2:%3 %4").arg(hour12(t)).arg(twoDigits(t.minute()), twoDigits(t.second()), meridiem(t));
+        + QStringLiteral(", %1:%2:%3 %4")
+              .arg(hour12(t))
+              .arg(twoDigits(t.minute()), twoDigits(t.second()), meridiem(t));
 }
 
 QString Formats::longDateWithWeekday(const QDateTime &when)

@@ -1,8 +1,8 @@
 #include "AnnotationDraft.h"
 #include "ApiClient.h"
 #include "AppRoutes.h"
-#include "Await.h"
 #include "AuthContext.h"
+#include "Await.h"
 #include "BibleWorkspace.h"
 #include "ChapterDocument.h"
 #include "ClientSession.h"
@@ -102,17 +102,28 @@ private slots:
         QTest::addColumn<QString>("address"); // empty: the address is not written
 
         // Every row starts reading John 3:16 with its 36 verses known.
-        QTest::newRow("pick a book") << "book romanos" << "romanos" << 0 << 0 << 0 << "navigation" << "";
-        QTest::newRow("pick a chapter") << "chapter 5" << "juan" << 5 << 0 << 0 << "reading" << "/bible/juan/5";
-        QTest::newRow("pick a verse") << "verse 3" << "juan" << 3 << 3 << 36 << "reading" << "/bible/juan/3?verse=3";
-        QTest::newRow("next chapter keeps the mode")
-            << "navigation, go 4" << "juan" << 4 << 0 << 0 << "navigation" << "/bible/juan/4";
-        QTest::newRow("quick search with a verse")
-            << "search salmos 23 1" << "salmos" << 23 << 1 << 0 << "reading" << "/bible/salmos/23?verse=1";
-        QTest::newRow("quick search without a verse")
-            << "search salmos 23 0" << "salmos" << 23 << 0 << 0 << "reading" << "/bible/salmos/23";
+        QTest::newRow("pick a book") << "book romanos"
+                                     << "romanos" << 0 << 0 << 0 << "navigation"
+                                     << "";
+        QTest::newRow("pick a chapter") << "chapter 5"
+                                        << "juan" << 5 << 0 << 0 << "reading"
+                                        << "/bible/juan/5";
+        QTest::newRow("pick a verse") << "verse 3"
+                                      << "juan" << 3 << 3 << 36 << "reading"
+                                      << "/bible/juan/3?verse=3";
+        QTest::newRow("next chapter keeps the mode") << "navigation, go 4"
+                                                     << "juan" << 4 << 0 << 0 << "navigation"
+                                                     << "/bible/juan/4";
+        QTest::newRow("quick search with a verse") << "search salmos 23 1"
+                                                   << "salmos" << 23 << 1 << 0 << "reading"
+                                                   << "/bible/salmos/23?verse=1";
+        QTest::newRow("quick search without a verse") << "search salmos 23 0"
+                                                      << "salmos" << 23 << 0 << 0 << "reading"
+                                                      << "/bible/salmos/23";
         QTest::newRow("quick search in the same chapter keeps the count")
-            << "search juan 3 20" << "juan" << 3 << 20 << 36 << "reading" << "/bible/juan/3?verse=20";
+            << "search juan 3 20"
+            << "juan" << 3 << 20 << 36 << "reading"
+            << "/bible/juan/3?verse=20";
     }
     void workspaceOperations()
     {
@@ -155,11 +166,16 @@ private slots:
         QTest::addColumn<int>("chapter");
         QTest::addColumn<int>("verse");
         QTest::addColumn<QString>("mode");
-        QTest::newRow("reader address") << "/bible/juan/3?verse=16" << "juan" << 3 << 16 << "reading";
-        QTest::newRow("search parameters") << "/bible?book=salmos&ch=23" << "salmos" << 23 << 0 << "reading";
-        QTest::newRow("nothing chosen") << "/bible" << "" << 0 << 0 << "navigation";
-        QTest::newRow("book only") << "/bible?book=genesis" << "genesis" << 0 << 0 << "navigation";
-        QTest::newRow("unknown book is still read") << "/bible/libro/2" << "libro" << 2 << 0 << "reading";
+        QTest::newRow("reader address") << "/bible/juan/3?verse=16"
+                                        << "juan" << 3 << 16 << "reading";
+        QTest::newRow("search parameters") << "/bible?book=salmos&ch=23"
+                                           << "salmos" << 23 << 0 << "reading";
+        QTest::newRow("nothing chosen") << "/bible"
+                                        << "" << 0 << 0 << "navigation";
+        QTest::newRow("book only") << "/bible?book=genesis"
+                                   << "genesis" << 0 << 0 << "navigation";
+        QTest::newRow("unknown book is still read") << "/bible/libro/2"
+                                                    << "libro" << 2 << 0 << "reading";
     }
     void routesOpenTheWorkspace()
     {
@@ -231,7 +247,8 @@ private slots:
         QFETCH(QString, book);
         QFETCH(int, chapter);
         QFETCH(int, total);
-        m_service->on("GET", QStringLiteral("/api/bible/versions/rv1909/books/%1/chapters/%2").arg(book).arg(chapter),
+        m_service->on("GET",
+            QStringLiteral("/api/bible/versions/rv1909/books/%1/chapters/%2").arg(book).arg(chapter),
             {FakeService::json(200, chapterJson("Libro", chapter, 5, total))});
         auto pane = openPane(book, chapter);
         QTRY_COMPARE(pane->totalChapters(), total);
@@ -275,7 +292,8 @@ private slots:
         pane->setSecondVersion(QStringLiteral("web"));
         QTRY_VERIFY(pane->showSecondColumn());
         QCOMPARE(count("/api/bible/parallel/juan/3"), 1);
-        QCOMPARE(m_service->requestsTo("/api/bible/parallel/juan/3").first().query, QStringLiteral("v1=rv1909&v2=web"));
+        QCOMPARE(m_service->requestsTo("/api/bible/parallel/juan/3").first().query,
+            QStringLiteral("v1=rv1909&v2=web"));
         QCOMPARE(pane->secondVerses().size(), 1);
         pane->setParallel(false);
         QVERIFY(!pane->showSecondColumn());
@@ -292,7 +310,8 @@ private slots:
         pane->deleteAnnotation(16);
         QTest::qWait(50);
         for (const FakeService::Request &request : m_service->requests())
-            QVERIFY2(!request.path.contains(u"highlight") && !request.path.contains(u"annotation"), qPrintable(request.path));
+            QVERIFY2(!request.path.contains(u"highlight") && !request.path.contains(u"annotation"),
+                qPrintable(request.path));
         QCOMPARE(pane->editingVerse(), 0);
         QVERIFY(pane->highlights().isEmpty());
     }
@@ -300,10 +319,12 @@ private slots:
     void highlightsAndAnnotationsForTheSignedIn()
     {
         int highlightReads = 0;
-        m_service->on("GET", "/api/bible/books/juan/chapters/3/highlights", [&](const FakeService::Request &) {
-            ++highlightReads;
-            return FakeService::json(200, highlightReads == 1 ? R"({"data":[]})" : R"({"data":[{"verse":16,"color":"green"}]})");
-        });
+        m_service->on(
+            "GET", "/api/bible/books/juan/chapters/3/highlights", [&](const FakeService::Request &) {
+                ++highlightReads;
+                return FakeService::json(200,
+                    highlightReads == 1 ? R"({"data":[]})" : R"({"data":[{"verse":16,"color":"green"}]})");
+            });
         m_service->on("GET", "/api/bible/books/juan/chapters/3/annotations",
             {FakeService::json(200, R"({"data":[{"verse":16,"content":"Amor de Dios"}]})")});
         m_service->on("PUT", "/api/bible/books/juan/chapters/3/verses/16/highlight",
@@ -329,8 +350,10 @@ private slots:
 
     void annotationSave()
     {
-        m_service->on("GET", "/api/bible/books/juan/chapters/3/highlights", {FakeService::json(200, R"({"data":[]})")});
-        m_service->on("GET", "/api/bible/books/juan/chapters/3/annotations", {FakeService::json(200, R"({"data":[]})")});
+        m_service->on(
+            "GET", "/api/bible/books/juan/chapters/3/highlights", {FakeService::json(200, R"({"data":[]})")});
+        m_service->on("GET", "/api/bible/books/juan/chapters/3/annotations",
+            {FakeService::json(200, R"({"data":[]})")});
         m_service->on("PUT", "/api/bible/books/juan/chapters/3/verses/2/annotation",
             {FakeService::json(500, R"({"error":"Falló"})"), FakeService::json(200, R"({"data":{}})")});
         signIn();
@@ -353,7 +376,8 @@ private slots:
         pane->saveAnnotation(QStringLiteral("  Nicodemo de noche \n"));
         QTRY_COMPARE(pane->editingVerse(), 0);
         const auto puts = m_service->requestsTo("/api/bible/books/juan/chapters/3/verses/2/annotation");
-        QCOMPARE(QJsonDocument::fromJson(puts.last().body).object(), (QJsonObject {{"content", "Nicodemo de noche"}}));
+        QCOMPARE(QJsonDocument::fromJson(puts.last().body).object(),
+            (QJsonObject {{"content", "Nicodemo de noche"}}));
         QTRY_COMPARE(count("/api/bible/books/juan/chapters/3/annotations"), reads + 1);
     }
 
@@ -361,7 +385,8 @@ private slots:
     void activeVerseToggles()
     {
         m_service->on("GET", "/api/bible/books/juan/chapters/3/verses/16/cross-references",
-            {FakeService::json(200, R"({"references":[{"bookId":"romanos","bookName":"Romanos","chapter":5,"verse":8}]})")});
+            {FakeService::json(
+                200, R"({"references":[{"bookId":"romanos","bookName":"Romanos","chapter":5,"verse":8}]})")});
         auto pane = openPane(QStringLiteral("juan"), 3);
         QTRY_COMPARE(pane->verses().size(), 36);
         pane->activateVerse(16);
@@ -404,8 +429,10 @@ private slots:
     void changingChapterClearsTheVerseChoices()
     {
         signIn();
-        m_service->on("GET", "/api/bible/books/juan/chapters/3/highlights", {FakeService::json(200, R"({"data":[]})")});
-        m_service->on("GET", "/api/bible/books/juan/chapters/3/annotations", {FakeService::json(200, R"({"data":[]})")});
+        m_service->on(
+            "GET", "/api/bible/books/juan/chapters/3/highlights", {FakeService::json(200, R"({"data":[]})")});
+        m_service->on("GET", "/api/bible/books/juan/chapters/3/annotations",
+            {FakeService::json(200, R"({"data":[]})")});
         auto pane = openPane(QStringLiteral("juan"), 3);
         QTRY_COMPARE(pane->verses().size(), 36);
         pane->activateVerse(4);
@@ -462,7 +489,8 @@ private slots:
     {
         ChapterDocument chapter;
         chapter.setVerses({QVariantMap {{"verse", 1}, {"text", "En el principio"}},
-            QVariantMap {{"verse", 2}, {"text", "Y la tierra"}}, QVariantMap {{"verse", 10}, {"text", "Y llamó"}}});
+            QVariantMap {{"verse", 2}, {"text", "Y la tierra"}},
+            QVariantMap {{"verse", 10}, {"text", "Y llamó"}}});
         chapter.setHighlights({{"2", "yellow"}});
         chapter.setTints({{"yellow", QColor("#fef9c3")}});
         chapter.setAnnotations({QVariantMap {{"verse", 10}}});
@@ -471,7 +499,8 @@ private slots:
         chapter.writeTo(&document);
 
         const QString text = document.toRawText(); // keeps the no-break spaces
-        QCOMPARE(text, QStringLiteral("1\u00A0En el principio 2\u00A0Y la tierra 10\u00A0Y llamó\u00A0\u25CF "));
+        QCOMPARE(
+            text, QStringLiteral("1\u00A0En el principio 2\u00A0Y la tierra 10\u00A0Y llamó\u00A0\u25CF "));
         QCOMPARE(chapter.ranges().size(), 3);
         QCOMPARE(chapter.verseAt(0), 1);
         QCOMPARE(chapter.verseAt(int(text.indexOf(u"principio"))), 1);

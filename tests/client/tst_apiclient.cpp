@@ -71,14 +71,14 @@ private slots:
         // Signed over the path alone: the same signature as for the bare path.
         const qint64 t = r.header("X-App-Timestamp").toLongLong();
         QCOMPARE(r.header("X-App-Signature"),
-                 signRequest(kKey, "GET", "/api/organizations/o1/courses", kEmptyBodyText, t).signature);
+            signRequest(kKey, "GET", "/api/organizations/o1/courses", kEmptyBodyText, t).signature);
     }
 
     void postSignsExactBytesSent()
     {
         SessionTokens::instance()->setAccessToken("access-1");
         m_service->on("POST", "/api/organizations", {FakeService::json(201, R"({"data":{"id":"o9"}})")});
-        const QJsonObject body{{"name", "Iglesia Ñandú"}, {"description", "a\"b"}};
+        const QJsonObject body {{"name", "Iglesia Ñandú"}, {"description", "a\"b"}};
         const QJsonValue v = marevo::test::await(api()->post("/api/organizations", body, {{"X-Extra", "1"}}));
         QCOMPARE(v.toObject().value("data").toObject().value("id").toString(), QStringLiteral("o9"));
         const auto r = m_service->requests().at(0);
@@ -107,12 +107,13 @@ private slots:
         for (const char *p : {"/api/a", "/api/b", "/api/c"}) {
             m_service->on("GET", p, [](const FakeService::Request &r) {
                 return r.header("Authorization") == "Bearer " + kNewToken
-                           ? FakeService::json(200, R"({"data":"ok"})")
-                           : FakeService::json(401, R"({"error":"Token expirado"})", 20);
+                    ? FakeService::json(200, R"({"data":"ok"})")
+                    : FakeService::json(401, R"({"error":"Token expirado"})", 20);
             });
         }
         m_service->on("POST", "/api/auth/refresh",
-                      {FakeService::json(200, R"({"data":{"accessToken":"access-2","refreshToken":"refresh-2"}})", 30)});
+            {FakeService::json(
+                200, R"({"data":{"accessToken":"access-2","refreshToken":"refresh-2"}})", 30)});
 
         auto a = api()->get("/api/a");
         auto b = api()->get("/api/b");
@@ -124,7 +125,8 @@ private slots:
         const auto refreshes = m_service->requestsTo("/api/auth/refresh");
         QCOMPARE(refreshes.size(), 1);
         const auto &refresh = refreshes.at(0);
-        QCOMPARE(QJsonDocument::fromJson(refresh.body).object(), (QJsonObject{{"refreshToken", "refresh-1"}}));
+        QCOMPARE(
+            QJsonDocument::fromJson(refresh.body).object(), (QJsonObject {{"refreshToken", "refresh-1"}}));
         QVERIFY(refresh.header("Authorization").isEmpty());
         verifySigned(refresh, refresh.body);
 
@@ -146,7 +148,8 @@ private slots:
         SessionTokens::instance()->setAccessToken("access-1");
         SessionTokens::instance()->setRefreshToken("refresh-1");
         m_service->on("GET", "/api/a", {FakeService::json(401, "{}")});
-        m_service->on("POST", "/api/auth/refresh", {FakeService::json(200, R"({"data":{"accessToken":"access-2"}})")});
+        m_service->on(
+            "POST", "/api/auth/refresh", {FakeService::json(200, R"({"data":{"accessToken":"access-2"}})")});
         for (int i = 0; i < 2; ++i) {
             try {
                 marevo::test::await(api()->get("/api/a"));
@@ -175,7 +178,8 @@ private slots:
         SessionTokens::instance()->setAccessToken("access-1");
         SessionTokens::instance()->setRefreshToken(refreshToken);
         m_service->on("GET", "/api/a", {FakeService::json(401, "not json")});
-        m_service->on("POST", "/api/auth/refresh", {FakeService::json(401, R"({"error":"Sesión inválida"})")});
+        m_service->on(
+            "POST", "/api/auth/refresh", {FakeService::json(401, R"({"error":"Sesión inválida"})")});
         QSignalSpy ended(api(), &ApiClient::sessionEnded);
         try {
             marevo::test::await(api()->get("/api/a"));
@@ -195,9 +199,10 @@ private slots:
     void unauthenticated401NotRefreshed()
     {
         SessionTokens::instance()->setRefreshToken("refresh-1");
-        m_service->on("POST", "/api/auth/login", {FakeService::json(401, R"({"error":"Credenciales inválidas"})")});
+        m_service->on(
+            "POST", "/api/auth/login", {FakeService::json(401, R"({"error":"Credenciales inválidas"})")});
         try {
-            marevo::test::await(api()->post("/api/auth/login", QJsonObject{{"email", "a@b.co"}}));
+            marevo::test::await(api()->post("/api/auth/login", QJsonObject {{"email", "a@b.co"}}));
             QFAIL("expected a failure");
         } catch (const ApiResponseError &e) {
             QCOMPARE(e.message(), QStringLiteral("Credenciales inválidas"));
@@ -211,15 +216,20 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("404 error text") << 404 << QByteArray(R"({"error":"Curso no encontrado"})") << "Curso no encontrado";
+        QTest::newRow("404 error text")
+            << 404 << QByteArray(R"({"error":"Curso no encontrado"})") << "Curso no encontrado";
         QTest::newRow("error wins over message")
             << 400 << QByteArray(R"({"error":"A","message":"B"})") << "A";
-        QTest::newRow("message when error empty") << 409 << QByteArray(R"({"error":"","message":"B"})") << "B";
+        QTest::newRow("message when error empty")
+            << 409 << QByteArray(R"({"error":"","message":"B"})") << "B";
         QTest::newRow("503 empty message")
-            << 503 << QByteArray(R"({"message":""})") << "El servicio no está disponible, inténtalo de nuevo en un momento";
+            << 503 << QByteArray(R"({"message":""})")
+            << "El servicio no está disponible, inténtalo de nuevo en un momento";
         QTest::newRow("not json keeps table text")
-            << 429 << QByteArray("<html>") << "Demasiadas solicitudes, espera un momento e inténtalo de nuevo";
-        QTest::newRow("other status") << 418 << QByteArray() << "Algo salió mal, inténtalo de nuevo en un momento";
+            << 429 << QByteArray("<html>")
+            << "Demasiadas solicitudes, espera un momento e inténtalo de nuevo";
+        QTest::newRow("other status")
+            << 418 << QByteArray() << "Algo salió mal, inténtalo de nuevo en un momento";
     }
     void errorTexts()
     {
@@ -228,7 +238,7 @@ private slots:
         QFETCH(QString, message);
         m_service->on("PATCH", "/api/x", {FakeService::json(status, body)});
         try {
-            marevo::test::await(api()->patch("/api/x", QJsonObject{}));
+            marevo::test::await(api()->patch("/api/x", QJsonObject {}));
             QFAIL("expected a failure");
         } catch (const ApiResponseError &e) {
             QCOMPARE(e.statusCode(), status);
@@ -272,10 +282,12 @@ private slots:
         SessionTokens::instance()->setAccessToken("access-1");
         SessionTokens::instance()->setRefreshToken("refresh-1");
         m_service->on("POST", "/api/up", [](const FakeService::Request &r) {
-            return r.header("Authorization") == "Bearer " + kNewToken ? FakeService::json(201, R"({"data":{}})")
-                                                                      : FakeService::json(401, "{}");
+            return r.header("Authorization") == "Bearer " + kNewToken
+                ? FakeService::json(201, R"({"data":{}})")
+                : FakeService::json(401, "{}");
         });
-        m_service->on("POST", "/api/auth/refresh", {FakeService::json(200, R"({"data":{"accessToken":"access-2"}})")});
+        m_service->on(
+            "POST", "/api/auth/refresh", {FakeService::json(200, R"({"data":{"accessToken":"access-2"}})")});
         MultipartForm form;
         form.addFile("file", file.fileName());
         marevo::test::await(api()->upload("/api/up", form));

@@ -1,9 +1,9 @@
 #include "ApiClient.h"
 #include "ApiErrors.h"
-#include "Await.h"
 #include "AuthContext.h"
 #include "AuthForm.h"
 #include "AuthValidation.h"
+#include "Await.h"
 #include "FakeService.h"
 #include "LocalStore.h"
 #include "SessionTokens.h"
@@ -73,25 +73,24 @@ private slots:
         QTest::addColumn<QStringList>("fields"); // first, last, email, password, confirm
         QTest::addColumn<QVariantMap>("expected");
         const QString n100(100, 'a'), n101(101, 'a');
-        QTest::newRow("all empty") << QStringList{"", "", "", "", ""}
-                                   << QVariantMap{{"firstName", "El nombre es obligatorio"},
-                                                  {"lastName", "El apellido es obligatorio"},
-                                                  {"email", "El correo electrónico es obligatorio"},
-                                                  {"password", "La contraseña debe tener al menos 8 caracteres"},
-                                                  {"confirmPassword", "Confirma tu contraseña"}};
-        QTest::newRow("100 accepted, 101 refused")
-            << QStringList{n100, n101, "a@b.co", "12345678", "12345678"}
-            << QVariantMap{{"lastName", "El apellido no puede exceder 100 caracteres"}};
-        QTest::newRow("first name 101") << QStringList{n101, "R", "a@b.co", "12345678", "12345678"}
-                                        << QVariantMap{{"firstName", "El nombre no puede exceder 100 caracteres"}};
+        QTest::newRow("all empty") << QStringList {"", "", "", "", ""}
+                                   << QVariantMap {{"firstName", "El nombre es obligatorio"},
+                                          {"lastName", "El apellido es obligatorio"},
+                                          {"email", "El correo electrónico es obligatorio"},
+                                          {"password", "La contraseña debe tener al menos 8 caracteres"},
+                                          {"confirmPassword", "Confirma tu contraseña"}};
+        QTest::newRow("100 accepted, 101 refused") << QStringList {n100, n101, "a@b.co", "12345678",
+            "12345678"} << QVariantMap {{"lastName", "El apellido no puede exceder 100 caracteres"}};
+        QTest::newRow("first name 101") << QStringList {n101, "R", "a@b.co", "12345678",
+            "12345678"} << QVariantMap {{"firstName", "El nombre no puede exceder 100 caracteres"}};
         QTest::newRow("short password and mismatch both shown")
-            << QStringList{"Ana", "Ruiz", "a@b.co", "12345", "54321"}
-            << QVariantMap{{"password", "La contraseña debe tener al menos 8 caracteres"},
-                           {"confirmPassword", "Las contraseñas no coinciden"}};
-        QTest::newRow("bad email") << QStringList{"Ana", "Ruiz", "a..b@c.co", "12345678", "12345678"}
-                                   << QVariantMap{{"email", "Ingresa un correo electrónico válido"}};
-        QTest::newRow("untrimmed names count as typed") << QStringList{" ", " ", "a@b.co", "12345678", "12345678"}
-                                                        << QVariantMap{};
+            << QStringList {"Ana", "Ruiz", "a@b.co", "12345", "54321"}
+            << QVariantMap {{"password", "La contraseña debe tener al menos 8 caracteres"},
+                   {"confirmPassword", "Las contraseñas no coinciden"}};
+        QTest::newRow("bad email") << QStringList {"Ana", "Ruiz", "a..b@c.co", "12345678", "12345678"}
+                                   << QVariantMap {{"email", "Ingresa un correo electrónico válido"}};
+        QTest::newRow("untrimmed names count as typed")
+            << QStringList {" ", " ", "a@b.co", "12345678", "12345678"} << QVariantMap {};
     }
     void firstMessagePerField()
     {
@@ -109,7 +108,8 @@ private slots:
         auto e = validateLogin("", "");
         QCOMPARE(e.value("email"), QStringLiteral("El correo electrónico es obligatorio"));
         QCOMPARE(e.value("password"), QStringLiteral("La contraseña es obligatoria"));
-        QCOMPARE(validateForgot("x@y").value("email"), QStringLiteral("Ingresa un correo electrónico válido"));
+        QCOMPARE(
+            validateForgot("x@y").value("email"), QStringLiteral("Ingresa un correo electrónico válido"));
         QVERIFY(validateReset("abcdefgh", "abcdefgh").isEmpty());
     }
 
@@ -141,7 +141,8 @@ private slots:
     {
         tokens()->setAccessToken("a-old");
         tokens()->setRefreshToken("r-old");
-        m_service->on("POST", "/api/auth/refresh", {FakeService::json(401, R"({"error":"Sesión expirada"})")});
+        m_service->on(
+            "POST", "/api/auth/refresh", {FakeService::json(401, R"({"error":"Sesión expirada"})")});
         AuthContext *auth = AuthContext::instance();
         marevo::test::await(auth->restore());
         QVERIFY(!auth->isAuthenticated());
@@ -159,7 +160,7 @@ private slots:
         marevo::test::await(auth->signIn("ana@iglesia.mx", "secreto123"));
         QVERIFY(auth->isAuthenticated());
         QCOMPARE(QJsonDocument::fromJson(m_service->requests().at(0).body).object(),
-                 (QJsonObject{{"email", "ana@iglesia.mx"}, {"password", "secreto123"}}));
+            (QJsonObject {{"email", "ana@iglesia.mx"}, {"password", "secreto123"}}));
 
         ApiClient::instance()->configure("http://127.0.0.1:1", "k");
         QVERIFY_THROWS_EXCEPTION(TransportError, marevo::test::await(auth->signOut()));
@@ -193,11 +194,12 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("wrong password") << 401 << QByteArray("{}") << "Correo electrónico o contraseña incorrectos";
-        QTest::newRow("service text") << 403 << QByteArray(R"({"error":"Tu cuenta está desactivada"})")
-                                      << "Tu cuenta está desactivada";
-        QTest::newRow("not json success") << 200 << QByteArray("<html>")
-                                          << "Ocurrió un error inesperado. Intenta de nuevo más tarde.";
+        QTest::newRow("wrong password")
+            << 401 << QByteArray("{}") << "Correo electrónico o contraseña incorrectos";
+        QTest::newRow("service text")
+            << 403 << QByteArray(R"({"error":"Tu cuenta está desactivada"})") << "Tu cuenta está desactivada";
+        QTest::newRow("not json success")
+            << 200 << QByteArray("<html>") << "Ocurrió un error inesperado. Intenta de nuevo más tarde.";
     }
     void formShowsServiceOrGenericError()
     {

@@ -22,16 +22,16 @@ private slots:
         QTest::addColumn<qint64>("t");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("get, query not signed")
-            << QByteArray("clave-de-prueba") << QByteArray("GET") << "/api/organizations/o1/courses?page=2&limit=10"
-            << kEmptyBodyText << qint64(1700000000000)
+            << QByteArray("clave-de-prueba") << QByteArray("GET")
+            << "/api/organizations/o1/courses?page=2&limit=10" << kEmptyBodyText << qint64(1700000000000)
             << QByteArray("195b521baaae35f0234031880604480e8245692bb0446eeeec26582d1f4bdcbd");
         QTest::newRow("post body, utf-8")
             << QByteArray("clave-de-prueba") << QByteArray("post") << "/api/organizations"
             << QByteArray(R"({"name":"Iglesia Central","tags":["á"]})") << qint64(1700000000123)
             << QByteArray("a63d8950d112d883fdfa36061068ad1f78c6e7131059d358896f21a1929fb7ae");
         QTest::newRow("escapes stay as written, utf-8 key")
-            << QString("ñ").toUtf8() << QByteArray("DELETE") << "/api/a%20b?x=1" << kEmptyBodyText << qint64(1)
-            << QByteArray("32e3e71f01afc19888873bda1b489b9acf56622ce16be461fc2a531a6690e63f");
+            << QString("ñ").toUtf8() << QByteArray("DELETE") << "/api/a%20b?x=1" << kEmptyBodyText
+            << qint64(1) << QByteArray("32e3e71f01afc19888873bda1b489b9acf56622ce16be461fc2a531a6690e63f");
     }
     void signature()
     {
@@ -57,10 +57,12 @@ private slots:
         QTest::newRow("401") << 401 << "Correo electrónico o contraseña incorrectos" << wrong + ".";
         QTest::newRow("403") << 403 << "No tienes permiso para realizar esta acción"
                              << "No tienes permiso para realizar esta acción.";
-        QTest::newRow("404") << 404 << "No encontramos lo que buscabas" << "No encontramos lo que buscabas.";
+        QTest::newRow("404") << 404 << "No encontramos lo que buscabas"
+                             << "No encontramos lo que buscabas.";
         QTest::newRow("409") << 409 << wrong << "Ya existe un registro con esos datos.";
         QTest::newRow("422") << 422 << wrong << "Revisa los datos e inténtalo de nuevo.";
-        QTest::newRow("429") << 429 << "Demasiadas solicitudes, espera un momento e inténtalo de nuevo" << wrong + ".";
+        QTest::newRow("429") << 429 << "Demasiadas solicitudes, espera un momento e inténtalo de nuevo"
+                             << wrong + ".";
         QTest::newRow("500") << 500 << wrong << wrong + ".";
         QTest::newRow("502") << 502 << down << wrong + ".";
         QTest::newRow("503") << 503 << down << wrong + ".";
@@ -80,9 +82,9 @@ private slots:
         QCOMPARE(screenErrorMessage(std::make_exception_ptr(TransportError(1, "refused"))), fallback);
         QCOMPARE(screenErrorMessage(std::exception_ptr()), fallback);
         QCOMPARE(errorMessage(std::make_exception_ptr(ApiResponseError("Curso no encontrado", 404)), "x"),
-                 QStringLiteral("Curso no encontrado"));
+            QStringLiteral("Curso no encontrado"));
         QCOMPARE(errorMessage(std::make_exception_ptr(JsonParseError("bad")), "Texto propio."),
-                 QStringLiteral("Texto propio."));
+            QStringLiteral("Texto propio."));
     }
 
     void orderedMembers_data()
@@ -93,11 +95,12 @@ private slots:
         QTest::newRow("fields keep order")
             << QByteArray("{\"data\":{\"url\":\"http://s\",\"fields\":{\"key\":\"a/b\",\"x-amz-date\":\"1\","
                           "\"Policy\":\"p{}\",\"acl\":\"[x]\",\"bucket\":\"b\"}}}")
-            << QStringList{"data", "fields"} << QStringList{"key", "x-amz-date", "Policy", "acl", "bucket"};
+            << QStringList {"data", "fields"} << QStringList {"key", "x-amz-date", "Policy", "acl", "bucket"};
         QTest::newRow("nested values and escapes")
-            << QByteArray(" { \"z\" : {\"q\\\"}\":[1,{\"a\":\"]\"}], \"b\": null , \"a\":-1.5e3 } } ") << QStringList{"z"}
-            << QStringList{"q\"}", "b", "a"};
-        QTest::newRow("empty object") << QByteArray(R"({"data":{}})") << QStringList{"data"} << QStringList{};
+            << QByteArray(" { \"z\" : {\"q\\\"}\":[1,{\"a\":\"]\"}], \"b\": null , \"a\":-1.5e3 } } ")
+            << QStringList {"z"} << QStringList {"q\"}", "b", "a"};
+        QTest::newRow("empty object")
+            << QByteArray(R"({"data":{}})") << QStringList {"data"} << QStringList {};
     }
     void orderedMembers()
     {

@@ -54,7 +54,9 @@ QString currentPath()
 QQuickItem *item(const char *name)
 {
     QQuickItem *found = nullptr;
-    waitFor([&] { return (found = mainWindow()->findChild<QQuickItem *>(QString::fromLatin1(name))) != nullptr; });
+    waitFor([&] {
+        return (found = mainWindow()->findChild<QQuickItem *>(QString::fromLatin1(name))) != nullptr;
+    });
     return found;
 }
 
@@ -86,14 +88,14 @@ void finish()
 int runPhase(const QString &phase, const QString &argument)
 {
     QString error;
-    const auto settings = marevo::HostSettings::assemble({QStringLiteral("marevo")},
-                                                         QProcessEnvironment::systemEnvironment(), &error);
+    const auto settings = marevo::HostSettings::assemble(
+        {QStringLiteral("marevo")}, QProcessEnvironment::systemEnvironment(), &error);
     if (!settings)
         return 9;
     marevo::HostSettings::setCurrent(*settings);
     QQmlApplicationEngine engine;
     const QString start = phase == u"register" ? QStringLiteral("/register")
-                          : phase == u"verify" ? QStringLiteral("/verify-email/") + argument
+        : phase == u"verify"                   ? QStringLiteral("/verify-email/") + argument
                                                : QStringLiteral("/login");
     if (!marevo::shell::startApplication(engine, start).isEmpty())
         return 10;
@@ -140,7 +142,8 @@ int runPhase(const QString &phase, const QString &argument)
         // A held token sends /login to the dashboard, and the restore finds the user.
         if (!waitFor([] { return currentPath() == u"/dashboard"; }) || !sessionSettled())
             return 60;
-        if (AuthContext::instance()->user().value(QStringLiteral("email")).toString() != QLatin1String(kEmail))
+        if (AuthContext::instance()->user().value(QStringLiteral("email")).toString()
+            != QLatin1String(kEmail))
             return 61;
     } else if (phase == u"signed-out") {
         if (!sessionSettled() || AuthContext::instance()->isAuthenticated() || currentPath() != u"/login")

@@ -82,7 +82,8 @@ QList<QRectF> verseLines(int verse)
 {
     QQuickItem *text = find("chapterText");
     QVariant lines;
-    QMetaObject::invokeMethod(text->parentItem(), "verseLines", Q_RETURN_ARG(QVariant, lines), Q_ARG(QVariant, verse));
+    QMetaObject::invokeMethod(
+        text->parentItem(), "verseLines", Q_RETURN_ARG(QVariant, lines), Q_ARG(QVariant, verse));
     QList<QRectF> out;
     for (const QVariant &line : lines.toList())
         out.append(line.toRectF());
@@ -106,8 +107,8 @@ void save(const QString &name)
 int runPhase(const QString &phase)
 {
     QString error;
-    const auto settings = marevo::HostSettings::assemble({QStringLiteral("marevo")},
-                                                         QProcessEnvironment::systemEnvironment(), &error);
+    const auto settings = marevo::HostSettings::assemble(
+        {QStringLiteral("marevo")}, QProcessEnvironment::systemEnvironment(), &error);
     if (!settings)
         return 9;
     marevo::HostSettings::setCurrent(*settings);
@@ -126,7 +127,8 @@ int runPhase(const QString &phase)
         AuthContext::instance()->signIn(QStringLiteral("member@marevo.test"), QStringLiteral("marevo-demo"));
         if (!waitFor([&] { return signedIn = AuthContext::instance()->isAuthenticated(); }))
             return 20;
-        QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, QStringLiteral("/bible/juan/3?verse=16")));
+        QMetaObject::invokeMethod(
+            router, "navigate", Q_ARG(QString, QStringLiteral("/bible/juan/3?verse=16")));
         if (!waitFor([] { return item("chapterTitle")->property("text").toString() == u"Juan 3"; }))
             return 21;
         // Verse 16 is ringed and its popover shows, then it settles in the middle of the view.
@@ -164,7 +166,9 @@ int runPhase(const QString &phase)
         area->setProperty("text", QString::fromUtf8(kNote));
         save(QStringLiteral("reader-editor.png"));
         click(item("saveAnnotation"));
-        if (!waitFor([] { return pane()->annotationOf(17) == QString::fromUtf8(kNote) && !find("annotationEditor"); }))
+        if (!waitFor([] {
+                return pane()->annotationOf(17) == QString::fromUtf8(kNote) && !find("annotationEditor");
+            }))
             return 33;
         save(QStringLiteral("reader-marked.png"));
     } else if (phase == u"check") {
@@ -179,10 +183,12 @@ int runPhase(const QString &phase)
             return 43;
 
         // The imported cross-references of Romans 1:17 and the chapter beside a second version.
-        QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, QStringLiteral("/bible/romanos/1?verse=17")));
+        QMetaObject::invokeMethod(
+            router, "navigate", Q_ARG(QString, QStringLiteral("/bible/romanos/1?verse=17")));
         if (!waitFor([] { return item("chapterTitle")->property("text").toString() == u"Romanos 1"; })) {
             qWarning() << "title" << item("chapterTitle")->property("text") << router->property("href")
-                       << pane()->bookId() << pane()->chapter() << pane()->shownChapter() << pane()->loading() << pane()->failed();
+                       << pane()->bookId() << pane()->chapter() << pane()->shownChapter() << pane()->loading()
+                       << pane()->failed();
             return 44;
         }
         if (!waitFor([] { return pane()->activeVerse() == 17; }))
@@ -218,7 +224,8 @@ class TestE2EBible : public QObject
     {
         // The local service publishes only free texts: the reader starts on them.
         return m_service.runClient(m_clientData.path(), {name},
-            {{"MAREVO_BIBLE_VERSION", "rv1909"}, {"MAREVO_BIBLE_SECOND_VERSION", "web"}, {"MAREVO_BIBLE_BADGE", "RV 1909"}});
+            {{"MAREVO_BIBLE_VERSION", "rv1909"}, {"MAREVO_BIBLE_SECOND_VERSION", "web"},
+                {"MAREVO_BIBLE_BADGE", "RV 1909"}});
     }
 
 private slots:

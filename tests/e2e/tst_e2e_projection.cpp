@@ -31,7 +31,8 @@ namespace {
 
 QQuickItem *find(QQuickWindow *window, const char *name)
 {
-    return window ? qobject_cast<QQuickItem *>(marevo::test::findNamed(window->contentItem(), QString::fromLatin1(name)))
+    return window ? qobject_cast<QQuickItem *>(
+               marevo::test::findNamed(window->contentItem(), QString::fromLatin1(name)))
                   : nullptr;
 }
 
@@ -82,7 +83,8 @@ private slots:
     {
         QQuickWindow *main = WindowHost::instance()->window("main");
         QQmlComponent component(m_engine);
-        component.setData("import QtQuick\nimport Marevo.Worship\nScreenPickerDialog { anchors.fill: parent }",
+        component.setData(
+            "import QtQuick\nimport Marevo.Worship\nScreenPickerDialog { anchors.fill: parent }",
             QUrl(QStringLiteral("qrc:/tst/Picker.qml")));
         auto *dialog = qobject_cast<QQuickItem *>(component.create());
         QVERIFY2(dialog, qPrintable(component.errorString()));
@@ -118,9 +120,10 @@ private slots:
         }
 
         ProjectionContext control;
-        control.setSlides(QJsonArray {QJsonObject {{"id", "s1"}, {"itemId", "song"}, {"type", "song"},
-            {"title", "Cuan grande es El"}, {"content", "Señor mi Dios, al contemplar los cielos\nEl firmamento y las estrellas mil"},
-            {"subtitle", "Verso 1"}}});
+        control.setSlides(QJsonArray {
+            QJsonObject {{"id", "s1"}, {"itemId", "song"}, {"type", "song"}, {"title", "Cuan grande es El"},
+                {"content", "Señor mi Dios, al contemplar los cielos\nEl firmamento y las estrellas mil"},
+                {"subtitle", "Verso 1"}}});
         control.goToSlide(0);
         QTRY_VERIFY(find(display, "displayRenderer")->isVisible());
         QTest::qWait(300);
@@ -152,7 +155,8 @@ private slots:
         QVERIFY(find(display, "displayRenderer")->isVisible());
 
         // Plugged back, it is offered again.
-        QVERIFY(QProcess::execute("xrandr", {"--setmonitor", "Proyector", "1920/508x1080/286+1280+0", "none"}) == 0);
+        QVERIFY(QProcess::execute("xrandr", {"--setmonitor", "Proyector", "1920/508x1080/286+1280+0", "none"})
+            == 0);
         ScreenPicker picker;
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::screens().size(), 2, 10000);
         picker.open();

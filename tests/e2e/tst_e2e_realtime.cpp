@@ -2,8 +2,8 @@
 // a message another member posts arrives as "message:new" and moves the unread badge, and the
 // channel comes back by itself after the service restarts.
 #include "ApiClient.h"
-#include "Await.h"
 #include "AuthContext.h"
+#include "Await.h"
 #include "ChatStatusContext.h"
 #include "OrganizationContext.h"
 #include "RequestSigner.h"
@@ -33,7 +33,8 @@ class TestE2ERealtime : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("MAREVO_SIGNING_KEY", QString::fromLatin1(m_key));
         m_service.setProcessEnvironment(env);
-        m_service.start(QStringLiteral(SERVICE_PATH), {"--port", port, "--data", m_data.path(), "--seed", "demo"});
+        m_service.start(
+            QStringLiteral(SERVICE_PATH), {"--port", port, "--data", m_data.path(), "--seed", "demo"});
         if (!m_service.waitForStarted())
             return false;
         QElapsedTimer t;
@@ -46,12 +47,14 @@ class TestE2ERealtime : public QObject
     }
 
     // A second member acting with its own requests, signed like any client.
-    QJsonObject call(const QByteArray &method, const QString &path, const QByteArray &token, const QJsonObject &body)
+    QJsonObject call(
+        const QByteArray &method, const QString &path, const QByteArray &token, const QJsonObject &body)
     {
         QNetworkRequest request(QUrl(m_url + path));
-        const QByteArray text = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-        const auto s = marevo::client::signRequest(m_key, method, path, text.isEmpty() ? marevo::client::kEmptyBodyText : text,
-                                                   QDateTime::currentMSecsSinceEpoch());
+        const QByteArray text
+            = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        const auto s = marevo::client::signRequest(m_key, method, path,
+            text.isEmpty() ? marevo::client::kEmptyBodyText : text, QDateTime::currentMSecsSinceEpoch());
         request.setRawHeader("X-Client-Type", "desktop");
         request.setRawHeader("X-App-Timestamp", s.timestamp);
         request.setRawHeader("X-App-Signature", s.signature);
@@ -91,11 +94,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(chat->totalUnread(), 4, 10000);
 
         // Carlos writes to Laura in their direct conversation.
-        const QJsonObject carlos = call("POST", "/api/auth/login", {},
-                                        {{"email", "manager@marevo.test"}, {"password", "marevo-demo"}});
+        const QJsonObject carlos = call(
+            "POST", "/api/auth/login", {}, {{"email", "manager@marevo.test"}, {"password", "marevo-demo"}});
         const QByteArray token = carlos.value("data").toObject().value("accessToken").toString().toUtf8();
         QVERIFY(!token.isEmpty());
-        const QString conversations = QStringLiteral("/api/organizations/%1/conversations").arg(orgs->currentOrgId());
+        const QString conversations
+            = QStringLiteral("/api/organizations/%1/conversations").arg(orgs->currentOrgId());
         QString direct;
         for (const QJsonValue &c : call("GET", conversations, token, {}).value("data").toArray()) {
             if (c.toObject().value("type").toString() == u"direct")
@@ -104,13 +108,13 @@ private slots:
         QVERIFY(!direct.isEmpty());
         QJsonValue received;
         ws->subscribe("message:new", [&](const QJsonValue &data) { received = data; });
-        const QJsonObject posted
-            = call("POST", conversations + "/" + direct + "/messages", token, {{"content", "¿Ensayamos el sábado?"}});
+        const QJsonObject posted = call("POST", conversations + "/" + direct + "/messages", token,
+            {{"content", "¿Ensayamos el sábado?"}});
         QVERIFY(posted.contains("data"));
         QTRY_VERIFY_WITH_TIMEOUT(received.isObject(), 10000);
         QCOMPARE(received.toObject().value("conversationId").toString(), direct);
         QCOMPARE(received.toObject().value("message").toObject().value("content").toString(),
-                 QStringLiteral("¿Ensayamos el sábado?"));
+            QStringLiteral("¿Ensayamos el sábado?"));
         QTRY_COMPARE_WITH_TIMEOUT(chat->totalUnread(), 5, 10000);
 
         // The service goes away and comes back on the same address: the channel reconnects.

@@ -57,13 +57,11 @@ private slots:
     {
         HostEvents *events = HostEvents::instance();
         QStringList seen;
-        const int all = events->listen(
-            "marevo://projection",
+        const int all = events->listen("marevo://projection",
             [&](const QString &, const QJsonValue &p) { seen << "all:" + p.toString(); });
         const int stage = events->listen(
             "marevo://projection",
-            [&](const QString &, const QJsonValue &p) { seen << "stage:" + p.toString(); },
-            "stage");
+            [&](const QString &, const QJsonValue &p) { seen << "stage:" + p.toString(); }, "stage");
 
         events->emitEvent("marevo://projection", "1");
         events->emitTo("stage", "marevo://projection", "2");
@@ -87,7 +85,8 @@ private slots:
         HostEvents *events = HostEvents::instance();
         int calls = 0;
         auto *owner = new QObject;
-        events->listen("ping", [&](const QString &, const QJsonValue &) { ++calls; }, {}, owner);
+        events->listen(
+            "ping", [&](const QString &, const QJsonValue &) { ++calls; }, {}, owner);
         events->emitEvent("ping", QJsonValue());
         delete owner;
         QCoreApplication::processEvents();
@@ -138,10 +137,12 @@ private slots:
     {
         QString error;
         QVERIFY2(marevo::HostAssets::loadFonts(&error), qPrintable(error));
-        const struct {
+        const struct
+        {
             QFont::Weight weight;
             const char *style;
-        } cases[] = {{QFont::Light, "Light"}, {QFont::Normal, "Regular"}, {QFont::DemiBold, "SemiBold"}, {QFont::Bold, "Bold"}};
+        } cases[] = {{QFont::Light, "Light"}, {QFont::Normal, "Regular"}, {QFont::DemiBold, "SemiBold"},
+            {QFont::Bold, "Bold"}};
         for (const auto &c : cases) {
             QFont font(marevo::HostAssets::bodyFamily());
             font.setWeight(c.weight);
@@ -155,7 +156,8 @@ private slots:
         QProcessEnvironment env;
         env.insert("MAREVO_SERVICE_URL", "http://127.0.0.1:9000/");
         env.insert("MAREVO_SIGNING_KEY", "from-env");
-        auto s = HostSettings::assemble({"marevo", "--signing-key", "from-cli", "/bible/juan/3"}, env, &error);
+        auto s
+            = HostSettings::assemble({"marevo", "--signing-key", "from-cli", "/bible/juan/3"}, env, &error);
         QVERIFY2(s, qPrintable(error));
         QCOMPARE(s->serviceUrl, QStringLiteral("http://127.0.0.1:9000"));
         QCOMPARE(s->signingKey, QStringLiteral("from-cli"));
@@ -171,9 +173,11 @@ private slots:
         QVERIFY(!HostSettings::assemble({"marevo", "bible"}, {}, &error));
 
         // Updates come over https or the host does not start.
-        QVERIFY(!HostSettings::assemble({"marevo", "--update-url", "http://updates.example/latest.json"}, {}, &error));
+        QVERIFY(!HostSettings::assemble(
+            {"marevo", "--update-url", "http://updates.example/latest.json"}, {}, &error));
         QVERIFY(error.contains(u"https"));
-        QVERIFY(HostSettings::assemble({"marevo", "--update-url", "https://updates.example/latest.json"}, {}, &error));
+        QVERIFY(HostSettings::assemble(
+            {"marevo", "--update-url", "https://updates.example/latest.json"}, {}, &error));
         QVERIFY(HostSettings::assemble({"marevo", "--update-url", ""}, {}, &error)); // no update check
     }
 };

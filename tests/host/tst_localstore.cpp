@@ -34,7 +34,10 @@ class TestLocalStore : public QObject
     }
 
 public:
-    explicit TestLocalStore(QString mode) : m_mode(std::move(mode)) {}
+    explicit TestLocalStore(QString mode)
+        : m_mode(std::move(mode))
+    {
+    }
 
 private slots:
     void plainValueSurvivesRestart()

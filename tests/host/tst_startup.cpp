@@ -12,12 +12,15 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("bad service url") << QStringList{"--service-url", "not a url"} << "offscreen"
+        QTest::newRow("bad service url") << QStringList {"--service-url", "not a url"} << "offscreen"
                                          << "invalid service URL";
         QTest::newRow("update endpoint in the clear")
-            << QStringList{"--update-url", "http://updates.example/latest.json"} << "offscreen" << "https";
-        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "offscreen" << "unknown option";
-        QTest::newRow("no platform") << QStringList{} << "no-such-platform" << "platform plugin";
+            << QStringList {"--update-url", "http://updates.example/latest.json"} << "offscreen"
+            << "https";
+        QTest::newRow("unknown option") << QStringList {"--frobnicate"} << "offscreen"
+                                        << "unknown option";
+        QTest::newRow("no platform") << QStringList {} << "no-such-platform"
+                                     << "platform plugin";
     }
     void brokenStartExits101()
     {
@@ -47,7 +50,8 @@ private slots:
         p.start(MAREVO_PATH, {"/no/such/screen"});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
-        QVERIFY2(p.readAllStandardOutput().startsWith("first-frame-ms"), qPrintable(p.readAllStandardError()));
+        QVERIFY2(
+            p.readAllStandardOutput().startsWith("first-frame-ms"), qPrintable(p.readAllStandardError()));
     }
 };
 

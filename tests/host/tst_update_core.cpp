@@ -138,11 +138,11 @@ class TestUpdateCore : public QObject
     Q_OBJECT
 
     QTemporaryDir m_keys;
-    QString m_pub;       // base64 of the public-key file
-    QString m_pubLine;   // the key line alone
-    QString m_otherPub;  // a second key pair's public key
-    QByteArray m_data;   // signed content, several read blocks long
-    QByteArray m_sigED;  // .minisig file texts over m_data
+    QString m_pub; // base64 of the public-key file
+    QString m_pubLine; // the key line alone
+    QString m_otherPub; // a second key pair's public key
+    QByteArray m_data; // signed content, several read blocks long
+    QByteArray m_sigED; // .minisig file texts over m_data
     QByteArray m_sigEd;
 
     bool minisign(const QStringList &arguments)
@@ -164,10 +164,10 @@ class TestUpdateCore : public QObject
     QByteArray sign(bool legacy, const QString &comment)
     {
         const QString file = keyPath(QStringLiteral("data.bin"));
-        const QString sig = keyPath(legacy ? QStringLiteral("data.l.minisig") : QStringLiteral("data.minisig"));
+        const QString sig
+            = keyPath(legacy ? QStringLiteral("data.l.minisig") : QStringLiteral("data.minisig"));
         QStringList args = {QStringLiteral("-S"), QStringLiteral("-s"), keyPath(QStringLiteral("sec")),
-                            QStringLiteral("-m"), file, QStringLiteral("-x"), sig,
-                            QStringLiteral("-t"), comment};
+            QStringLiteral("-m"), file, QStringLiteral("-x"), sig, QStringLiteral("-t"), comment};
         if (legacy)
             args << QStringLiteral("-l");
         return minisign(args) ? readAll(sig) : QByteArray();
@@ -182,8 +182,7 @@ class TestUpdateCore : public QObject
     }
 
     // Changes the decoded bytes of a base64 line.
-    template<typename Edit>
-    static QByteArray editLine(const QByteArray &sigText, int line, Edit edit)
+    template<typename Edit> static QByteArray editLine(const QByteArray &sigText, int line, Edit edit)
     {
         QByteArray raw = QByteArray::fromBase64(sigText.split('\n').at(line));
         edit(raw);
@@ -218,36 +217,65 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("normalised"); // empty: refused
 
-        QTest::newRow("plain") << "1.0.3" << "1.0.3";
-        QTest::newRow("leading v") << "v1.0.3" << "1.0.3";
-        QTest::newRow("zeros") << "0.0.0" << "0.0.0";
-        QTest::newRow("pre-release and build") << "1.2.3-rc.1+build.005" << "1.2.3-rc.1+build.005";
-        QTest::newRow("hyphens in identifiers") << "1.2.3-x-y--z.0" << "1.2.3-x-y--z.0";
-        QTest::newRow("alphanumeric with leading zero") << "1.2.3-0a" << "1.2.3-0a";
-        QTest::newRow("largest number") << "18446744073709551615.0.0" << "18446744073709551615.0.0";
+        QTest::newRow("plain") << "1.0.3"
+                               << "1.0.3";
+        QTest::newRow("leading v") << "v1.0.3"
+                                   << "1.0.3";
+        QTest::newRow("zeros") << "0.0.0"
+                               << "0.0.0";
+        QTest::newRow("pre-release and build") << "1.2.3-rc.1+build.005"
+                                               << "1.2.3-rc.1+build.005";
+        QTest::newRow("hyphens in identifiers") << "1.2.3-x-y--z.0"
+                                                << "1.2.3-x-y--z.0";
+        QTest::newRow("alphanumeric with leading zero") << "1.2.3-0a"
+                                                        << "1.2.3-0a";
+        QTest::newRow("largest number") << "18446744073709551615.0.0"
+                                        << "18446744073709551615.0.0";
 
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("only v") << "v" << "";
-        QTest::newRow("two parts") << "1.2" << "";
-        QTest::newRow("four parts") << "1.2.3.4" << "";
-        QTest::newRow("leading zero major") << "01.2.3" << "";
-        QTest::newRow("leading zero patch") << "1.2.03" << "";
-        QTest::newRow("leading zero numeric pre-release") << "1.2.3-01" << "";
-        QTest::newRow("empty pre-release") << "1.2.3-" << "";
-        QTest::newRow("empty identifier") << "1.2.3-a..b" << "";
-        QTest::newRow("empty build") << "1.2.3+" << "";
-        QTest::newRow("empty build identifier") << "1.2.3+a..b" << "";
-        QTest::newRow("bad character") << "1.2.3-beta!" << "";
-        QTest::newRow("non-ASCII letter") << "1.2.3-bet\u00e1" << "";
-        QTest::newRow("non-ASCII digit") << "\u0661.2.3" << "";
-        QTest::newRow("two v") << "vv1.2.3" << "";
-        QTest::newRow("capital V") << "V1.2.3" << "";
-        QTest::newRow("space before") << " 1.2.3" << "";
-        QTest::newRow("space after") << "1.2.3 " << "";
-        QTest::newRow("negative") << "1.-2.3" << "";
-        QTest::newRow("sign") << "+1.2.3" << "";
-        QTest::newRow("major overflows") << "18446744073709551616.0.0" << "";
-        QTest::newRow("pre-release number overflows") << "1.0.0-18446744073709551616" << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("only v") << "v"
+                                << "";
+        QTest::newRow("two parts") << "1.2"
+                                   << "";
+        QTest::newRow("four parts") << "1.2.3.4"
+                                    << "";
+        QTest::newRow("leading zero major") << "01.2.3"
+                                            << "";
+        QTest::newRow("leading zero patch") << "1.2.03"
+                                            << "";
+        QTest::newRow("leading zero numeric pre-release") << "1.2.3-01"
+                                                          << "";
+        QTest::newRow("empty pre-release") << "1.2.3-"
+                                           << "";
+        QTest::newRow("empty identifier") << "1.2.3-a..b"
+                                          << "";
+        QTest::newRow("empty build") << "1.2.3+"
+                                     << "";
+        QTest::newRow("empty build identifier") << "1.2.3+a..b"
+                                                << "";
+        QTest::newRow("bad character") << "1.2.3-beta!"
+                                       << "";
+        QTest::newRow("non-ASCII letter") << "1.2.3-bet\u00e1"
+                                          << "";
+        QTest::newRow("non-ASCII digit") << "\u0661.2.3"
+                                         << "";
+        QTest::newRow("two v") << "vv1.2.3"
+                               << "";
+        QTest::newRow("capital V") << "V1.2.3"
+                                   << "";
+        QTest::newRow("space before") << " 1.2.3"
+                                      << "";
+        QTest::newRow("space after") << "1.2.3 "
+                                     << "";
+        QTest::newRow("negative") << "1.-2.3"
+                                  << "";
+        QTest::newRow("sign") << "+1.2.3"
+                              << "";
+        QTest::newRow("major overflows") << "18446744073709551616.0.0"
+                                         << "";
+        QTest::newRow("pre-release number overflows") << "1.0.0-18446744073709551616"
+                                                      << "";
     }
     void semverParse()
     {
@@ -265,18 +293,30 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order");
 
-        QTest::newRow("patch") << "1.0.3" << "1.0.4" << -1;
-        QTest::newRow("same") << "1.0.3" << "1.0.3" << 0;
-        QTest::newRow("v prefix is the same version") << "v1.0.3" << "1.0.3" << 0;
-        QTest::newRow("numeric not textual") << "1.10.0" << "1.9.0" << 1;
-        QTest::newRow("major beats minor") << "2.0.0" << "1.99.99" << 1;
-        QTest::newRow("pre-release below release") << "1.0.4-beta.1" << "1.0.4" << -1;
-        QTest::newRow("pre-release above older release") << "1.0.4-beta.1" << "1.0.3" << 1;
-        QTest::newRow("build ignored") << "1.0.4+abc" << "1.0.4+xyz" << 0;
-        QTest::newRow("build ignored on pre-release") << "1.0.4-rc.1+1" << "1.0.4-rc.1" << 0;
-        QTest::newRow("huge numbers") << "18446744073709551615.0.0" << "18446744073709551614.0.0" << 1;
-        QTest::newRow("huge pre-release numbers") << "1.0.0-18446744073709551615" << "1.0.0-9" << 1;
-        QTest::newRow("case-sensitive ASCII") << "1.0.0-Beta" << "1.0.0-alpha" << -1;
+        QTest::newRow("patch") << "1.0.3"
+                               << "1.0.4" << -1;
+        QTest::newRow("same") << "1.0.3"
+                              << "1.0.3" << 0;
+        QTest::newRow("v prefix is the same version") << "v1.0.3"
+                                                      << "1.0.3" << 0;
+        QTest::newRow("numeric not textual") << "1.10.0"
+                                             << "1.9.0" << 1;
+        QTest::newRow("major beats minor") << "2.0.0"
+                                           << "1.99.99" << 1;
+        QTest::newRow("pre-release below release") << "1.0.4-beta.1"
+                                                   << "1.0.4" << -1;
+        QTest::newRow("pre-release above older release") << "1.0.4-beta.1"
+                                                         << "1.0.3" << 1;
+        QTest::newRow("build ignored") << "1.0.4+abc"
+                                       << "1.0.4+xyz" << 0;
+        QTest::newRow("build ignored on pre-release") << "1.0.4-rc.1+1"
+                                                      << "1.0.4-rc.1" << 0;
+        QTest::newRow("huge numbers") << "18446744073709551615.0.0"
+                                      << "18446744073709551614.0.0" << 1;
+        QTest::newRow("huge pre-release numbers") << "1.0.0-18446744073709551615"
+                                                  << "1.0.0-9" << 1;
+        QTest::newRow("case-sensitive ASCII") << "1.0.0-Beta"
+                                              << "1.0.0-alpha" << -1;
     }
     void semverCompare()
     {
@@ -294,8 +334,7 @@ private slots:
     void semverChain()
     {
         const QStringList chain = {"1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta",
-                                   "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0", "1.0.1-0",
-                                   "1.0.1"};
+            "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0", "1.0.1-0", "1.0.1"};
         for (qsizetype i = 0; i < chain.size(); ++i) {
             for (qsizetype j = 0; j < chain.size(); ++j) {
                 const auto a = SemVer::parse(chain[i]);
@@ -314,7 +353,7 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("running");
         QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<QString>("url");    // expected download; empty: no update
+        QTest::addColumn<QString>("url"); // expected download; empty: no update
         QTest::addColumn<bool>("error");
 
         const QStringList windows = {"windows-x86_64-nsis", "windows-x86_64"};
@@ -322,9 +361,12 @@ private slots:
         const auto platforms = [](const QByteArray &entries) {
             return "{\"version\":\"1.0.4\",\"notes\":\"Mejoras\",\"platforms\":{" + entries + "}}";
         };
-        const QByteArray winEntry = "\"windows-x86_64\":{\"url\":\"https:\\/\\/u.example\\/win.zip\",\"signature\":\"c2ln\"}";
-        const QByteArray nsisEntry = "\"windows-x86_64-nsis\":{\"url\":\"https:\\/\\/u.example\\/nsis.zip\",\"signature\":\"c2ln\"}";
-        const QByteArray linuxEntry = "\"linux-x86_64\":{\"url\":\"https:\\/\\/u.example\\/linux.zip\",\"signature\":\"c2ln\"}";
+        const QByteArray winEntry
+            = "\"windows-x86_64\":{\"url\":\"https:\\/\\/u.example\\/win.zip\",\"signature\":\"c2ln\"}";
+        const QByteArray nsisEntry
+            = "\"windows-x86_64-nsis\":{\"url\":\"https:\\/\\/u.example\\/nsis.zip\",\"signature\":\"c2ln\"}";
+        const QByteArray linuxEntry
+            = "\"linux-x86_64\":{\"url\":\"https:\\/\\/u.example\\/linux.zip\",\"signature\":\"c2ln\"}";
 
         QTest::newRow("same version: no update") << platforms(winEntry) << "1.0.4" << windows << "" << false;
         QTest::newRow("older version: no update") << platforms(winEntry) << "1.1.0" << windows << "" << false;
@@ -336,29 +378,30 @@ private slots:
                                         << "https://u.example/nsis.zip" << false;
         QTest::newRow("linux") << platforms(winEntry + "," + linuxEntry) << "1.0.3" << linux
                                << "https://u.example/linux.zip" << false;
-        QTest::newRow("single platform")
-            << QByteArray("{\"version\":\"v1.0.4\",\"url\":\"https://u.example/one.zip\",\"signature\":\"c2ln\"}")
-            << "1.0.3" << linux << "https://u.example/one.zip" << false;
-        QTest::newRow("no update needs no entry") << platforms(linuxEntry) << "1.0.4" << windows << "" << false;
+        QTest::newRow("single platform") << QByteArray(
+            "{\"version\":\"v1.0.4\",\"url\":\"https://u.example/one.zip\",\"signature\":\"c2ln\"}")
+                                         << "1.0.3" << linux << "https://u.example/one.zip" << false;
+        QTest::newRow("no update needs no entry")
+            << platforms(linuxEntry) << "1.0.4" << windows << "" << false;
 
-        QTest::newRow("no entry for this platform") << platforms(linuxEntry) << "1.0.3" << windows << "" << true;
-        QTest::newRow("http url")
-            << platforms("\"linux-x86_64\":{\"url\":\"http://u.example/l.zip\",\"signature\":\"c2ln\"}")
-            << "1.0.3" << linux << "" << true;
+        QTest::newRow("no entry for this platform")
+            << platforms(linuxEntry) << "1.0.3" << windows << "" << true;
+        QTest::newRow("http url") << platforms(
+            "\"linux-x86_64\":{\"url\":\"http://u.example/l.zip\",\"signature\":\"c2ln\"}")
+                                  << "1.0.3" << linux << "" << true;
         QTest::newRow("relative url")
             << platforms("\"linux-x86_64\":{\"url\":\"/l.zip\",\"signature\":\"c2ln\"}") << "1.0.3" << linux
             << "" << true;
-        QTest::newRow("file url")
-            << platforms("\"linux-x86_64\":{\"url\":\"file:///tmp/l.zip\",\"signature\":\"c2ln\"}")
-            << "1.0.3" << linux << "" << true;
+        QTest::newRow("file url") << platforms(
+            "\"linux-x86_64\":{\"url\":\"file:///tmp/l.zip\",\"signature\":\"c2ln\"}")
+                                  << "1.0.3" << linux << "" << true;
         QTest::newRow("empty signature")
             << platforms("\"linux-x86_64\":{\"url\":\"https://u.example/l.zip\",\"signature\":\"\"}")
             << "1.0.3" << linux << "" << true;
-        QTest::newRow("no signature")
-            << platforms("\"linux-x86_64\":{\"url\":\"https://u.example/l.zip\"}") << "1.0.3" << linux << ""
-            << true;
-        QTest::newRow("entry not an object") << platforms("\"linux-x86_64\":\"https://u.example/l.zip\"")
-                                             << "1.0.3" << linux << "" << true;
+        QTest::newRow("no signature") << platforms("\"linux-x86_64\":{\"url\":\"https://u.example/l.zip\"}")
+                                      << "1.0.3" << linux << "" << true;
+        QTest::newRow("entry not an object")
+            << platforms("\"linux-x86_64\":\"https://u.example/l.zip\"") << "1.0.3" << linux << "" << true;
         QTest::newRow("platforms not an object")
             << QByteArray("{\"version\":\"1.0.4\",\"platforms\":[]}") << "1.0.3" << linux << "" << true;
         QTest::newRow("single platform without url")
@@ -366,10 +409,11 @@ private slots:
         QTest::newRow("unparsable") << QByteArray("{\"version\":") << "1.0.3" << linux << "" << true;
         QTest::newRow("not an object") << QByteArray("[\"1.0.4\"]") << "1.0.3" << linux << "" << true;
         QTest::newRow("no version") << QByteArray("{\"platforms\":{}}") << "1.0.3" << linux << "" << true;
-        QTest::newRow("invalid version") << QByteArray("{\"version\":\"1.0\"}") << "1.0.3" << linux << "" << true;
+        QTest::newRow("invalid version")
+            << QByteArray("{\"version\":\"1.0\"}") << "1.0.3" << linux << "" << true;
         QTest::newRow("numeric version") << QByteArray("{\"version\":104}") << "1.0.3" << linux << "" << true;
-        QTest::newRow("notes not text") << platforms(linuxEntry).replace("\"Mejoras\"", "[1]") << "1.0.3"
-                                        << linux << "" << true;
+        QTest::newRow("notes not text")
+            << platforms(linuxEntry).replace("\"Mejoras\"", "[1]") << "1.0.3" << linux << "" << true;
     }
     void manifest()
     {
@@ -396,7 +440,8 @@ private slots:
                                 "\"pub_date\":\"2024-05-01T10:00:00Z\",\"platforms\":{\"linux-x86_64\":"
                                 "{\"url\":\"https://u.example/l.zip?x=1\",\"signature\":\"c2lnbmF0dXJl\"}}}";
         QString error;
-        const auto found = findUpdate(json, QStringLiteral("1.0.3"), {QStringLiteral("linux-x86_64")}, &error);
+        const auto found
+            = findUpdate(json, QStringLiteral("1.0.3"), {QStringLiteral("linux-x86_64")}, &error);
         QVERIFY2(found, qPrintable(error));
         QCOMPARE(found->currentVersion, QStringLiteral("1.0.3"));
         QCOMPARE(found->version, QStringLiteral("1.0.4"));
@@ -431,7 +476,8 @@ private slots:
         QTest::newRow("CRLF lines") << b64(QByteArray(m_sigED).replace("\n", "\r\n")) << m_pub << m_data
                                     << "marevo 1.0.4";
         QTest::newRow("no final line break") << b64(m_sigED.trimmed()) << m_pub << m_data << "marevo 1.0.4";
-        QTest::newRow("surrounding spaces") << "  " + ed + "\n" << "\n" + m_pub + " " << m_data << "marevo 1.0.4";
+        QTest::newRow("surrounding spaces") << "  " + ed + "\n"
+                                            << "\n" + m_pub + " " << m_data << "marevo 1.0.4";
 
         QTest::newRow("other key") << ed << m_otherPub << m_data << "key id";
         {
@@ -444,8 +490,9 @@ private slots:
         QTest::newRow("tampered data") << ed << m_pub << tampered << "does not match the data";
         QTest::newRow("tampered data, legacy") << legacy << m_pub << tampered << "does not match the data";
         QTest::newRow("extra byte of data") << ed << m_pub << m_data + '\0' << "does not match the data";
-        QTest::newRow("tampered signature") << b64(editLine(m_sigED, 1, [](QByteArray &r) { r[20] = char(r[20] ^ 1); }))
-                                            << m_pub << m_data << "does not match the data";
+        QTest::newRow("tampered signature")
+            << b64(editLine(m_sigED, 1, [](QByteArray &r) { r[20] = char(r[20] ^ 1); })) << m_pub << m_data
+            << "does not match the data";
         QTest::newRow("tampered trusted comment")
             << b64(withLine(m_sigED, 2, "trusted comment: marevo 9.9.9")) << m_pub << m_data
             << "trusted comment signature is invalid";
@@ -466,7 +513,8 @@ private slots:
         QTest::newRow("extra line") << b64(m_sigED + "garbage\n") << m_pub << m_data << "malformed";
         QTest::newRow("blank line at end") << b64(m_sigED + "\n") << m_pub << m_data << "malformed";
         QTest::newRow("no untrusted comment prefix")
-            << b64(withLine(m_sigED, 0, "signature from minisign secret key")) << m_pub << m_data << "malformed";
+            << b64(withLine(m_sigED, 0, "signature from minisign secret key")) << m_pub << m_data
+            << "malformed";
         QTest::newRow("no trusted comment prefix")
             << b64(withLine(m_sigED, 2, "marevo 1.0.4")) << m_pub << m_data << "malformed";
         QTest::newRow("signature line one byte short")
@@ -483,8 +531,8 @@ private slots:
             QTest::newRow("key of another algorithm") << ed << b64(key) << m_data << "malformed";
             QTest::newRow("key one byte short") << ed << b64(key.chopped(1)) << m_data << "malformed";
         }
-        QTest::newRow("key file with extra line") << ed << b64(readAll(keyPath("pub")) + "x\n") << m_data
-                                                  << "malformed";
+        QTest::newRow("key file with extra line")
+            << ed << b64(readAll(keyPath("pub")) + "x\n") << m_data << "malformed";
     }
     void verify()
     {
@@ -546,33 +594,36 @@ private slots:
         const QString exe = QStringLiteral(R"(C:\Users\Ana María\AppData\Local\Temp\mv\installer.exe)");
         const QString msi = QStringLiteral(R"(C:\Users\Ana María\AppData\Local\Temp\mv\installer.msi)");
         const QStringList tricky = {QStringLiteral("--open"), QStringLiteral(R"(C:\Mis Documentos\)"),
-                                    QStringLiteral(R"(di "hola")"), QStringLiteral(R"(a\"b)"), QString()};
+            QStringLiteral(R"(di "hola")"), QStringLiteral(R"(a\"b)"), QString()};
 
         QTest::newRow("nsis without arguments")
             << InstallerKind::Nsis << QStringList() << QString() << exe
-            << QStringList{"/P", "/R", "/UPDATE", "/ARGS"} << QStringLiteral("/P /R /UPDATE /ARGS");
+            << QStringList {"/P", "/R", "/UPDATE", "/ARGS"} << QStringLiteral("/P /R /UPDATE /ARGS");
         QTest::newRow("nsis with spaces and quotes")
             << InstallerKind::Nsis << tricky << QStringLiteral(R"(C:\Windows)") << exe
-            << (QStringList{"/P", "/R", "/UPDATE", "/ARGS"} + tricky)
-            << QStringLiteral(R"(/P /R /UPDATE /ARGS --open "C:\Mis Documentos\\" "di \"hola\"" "a\\\"b" "")");
+            << (QStringList {"/P", "/R", "/UPDATE", "/ARGS"} + tricky)
+            << QStringLiteral(
+                   R"(/P /R /UPDATE /ARGS --open "C:\Mis Documentos\\" "di \"hola\"" "a\\\"b" "")");
         QTest::newRow("msi with system root")
             << InstallerKind::Msi << tricky << QStringLiteral(R"(C:\Windows)")
             << QStringLiteral(R"(C:\Windows\System32\msiexec.exe)")
-            << QStringList{"/i", msi, "/passive", "/promptrestart", "AUTOLAUNCHAPP=True",
-                           QStringLiteral(R"(LAUNCHAPPARGS="--open" "C:\Mis Documentos\\" "di \"hola\"" "a\\\"b" "")")}
-            << QStringLiteral(R"(/i "C:\Users\Ana María\AppData\Local\Temp\mv\installer.msi" /passive )"
-                              R"(/promptrestart AUTOLAUNCHAPP=True LAUNCHAPPARGS="""--open"" ""C:\Mis Documentos\\"" )"
-                              R"(""di \""hola\"""" ""a\\\""b"" """"")");
+            << QStringList {"/i", msi, "/passive", "/promptrestart", "AUTOLAUNCHAPP=True",
+                   QStringLiteral(
+                       R"(LAUNCHAPPARGS="--open" "C:\Mis Documentos\\" "di \"hola\"" "a\\\"b" "")")}
+            << QStringLiteral(
+                   R"(/i "C:\Users\Ana María\AppData\Local\Temp\mv\installer.msi" /passive )"
+                   R"(/promptrestart AUTOLAUNCHAPP=True LAUNCHAPPARGS="""--open"" ""C:\Mis Documentos\\"" )"
+                   R"(""di \""hola\"""" ""a\\\""b"" """"")");
         QTest::newRow("msi, system root with trailing backslash")
-            << InstallerKind::Msi << QStringList{"--minimized"} << QStringLiteral(R"(D:\WINDOWS\)")
+            << InstallerKind::Msi << QStringList {"--minimized"} << QStringLiteral(R"(D:\WINDOWS\)")
             << QStringLiteral(R"(D:\WINDOWS\System32\msiexec.exe)")
-            << QStringList{"/i", msi, "/passive", "/promptrestart", "AUTOLAUNCHAPP=True",
-                           QStringLiteral(R"(LAUNCHAPPARGS="--minimized")")}
+            << QStringList {"/i", msi, "/passive", "/promptrestart", "AUTOLAUNCHAPP=True",
+                   QStringLiteral(R"(LAUNCHAPPARGS="--minimized")")}
             << QStringLiteral(R"(/i "C:\Users\Ana María\AppData\Local\Temp\mv\installer.msi" /passive )"
                               R"(/promptrestart AUTOLAUNCHAPP=True LAUNCHAPPARGS="""--minimized""")");
         QTest::newRow("msi without system root or arguments")
             << InstallerKind::Msi << QStringList() << QString() << QStringLiteral("msiexec.exe")
-            << QStringList{"/i", msi, "/passive", "/promptrestart", "AUTOLAUNCHAPP=True", "LAUNCHAPPARGS="}
+            << QStringList {"/i", msi, "/passive", "/promptrestart", "AUTOLAUNCHAPP=True", "LAUNCHAPPARGS="}
             << QStringLiteral(R"(/i "C:\Users\Ana María\AppData\Local\Temp\mv\installer.msi" /passive )"
                               R"(/promptrestart AUTOLAUNCHAPP=True LAUNCHAPPARGS="")");
     }
@@ -632,7 +683,7 @@ private slots:
         QFETCH(QString, argument);
         // Surrounded by other arguments, so a quote left open would swallow its neighbours.
         const QString line = "first " + quoteWindowsArgument(argument) + " last";
-        QCOMPARE(splitWindowsCommandLine(line), (QStringList{"first", argument, "last"}));
+        QCOMPARE(splitWindowsCommandLine(line), (QStringList {"first", argument, "last"}));
     }
 
     // ---- packages ----
@@ -673,24 +724,24 @@ private slots:
         using L = QList<QByteArray>;
 
         QTest::newRow("nsis with readme")
-            << L{"README.txt", "Marevo_1.0.4_x64-setup.exe"} << L{text, exe} << 1 << "";
+            << L {"README.txt", "Marevo_1.0.4_x64-setup.exe"} << L {text, exe} << 1 << "";
         QTest::newRow("msi in a folder")
-            << L{"pkg/", "pkg/Marevo_1.0.4_x64_es-MX.msi"} << L{"", msi} << 1 << "";
+            << L {"pkg/", "pkg/Marevo_1.0.4_x64_es-MX.msi"} << L {"", msi} << 1 << "";
         QTest::newRow("content decides, not the name")
-            << L{"setup.exe", "data.bin"} << L{text, exe} << 1 << "";
-        QTest::newRow("dots inside a name") << L{"a/..b/c..", "x.exe"} << L{text, exe} << 1 << "";
+            << L {"setup.exe", "data.bin"} << L {text, exe} << 1 << "";
+        QTest::newRow("dots inside a name") << L {"a/..b/c..", "x.exe"} << L {text, exe} << 1 << "";
 
-        QTest::newRow("climbing name") << L{"../evil", "setup.exe"} << L{text, exe} << -1 << "unsafe name";
-        QTest::newRow("climbing installer") << L{"../setup.exe"} << L{exe} << -1 << "unsafe name";
-        QTest::newRow("climbing in the middle") << L{"a/../../evil", "setup.exe"} << L{text, exe} << -1
-                                                << "unsafe name";
-        QTest::newRow("absolute name") << L{"/abs", "setup.exe"} << L{text, exe} << -1 << "unsafe name";
-        QTest::newRow("backslash") << L{"a\\b", "setup.exe"} << L{text, exe} << -1 << "unsafe name";
-        QTest::newRow("drive letter") << L{"C:/evil", "setup.exe"} << L{text, exe} << -1 << "unsafe name";
-        QTest::newRow("drive-relative") << L{"C:evil", "setup.exe"} << L{text, exe} << -1 << "unsafe name";
-        QTest::newRow("two installers") << L{"a.exe", "b.msi"} << L{exe, msi} << -1 << "more than one";
-        QTest::newRow("two executables") << L{"a.exe", "b.dll"} << L{exe, "MZ"} << -1 << "more than one";
-        QTest::newRow("no installer") << L{"README.txt"} << L{text} << -1 << "no installer";
+        QTest::newRow("climbing name") << L {"../evil", "setup.exe"} << L {text, exe} << -1 << "unsafe name";
+        QTest::newRow("climbing installer") << L {"../setup.exe"} << L {exe} << -1 << "unsafe name";
+        QTest::newRow("climbing in the middle")
+            << L {"a/../../evil", "setup.exe"} << L {text, exe} << -1 << "unsafe name";
+        QTest::newRow("absolute name") << L {"/abs", "setup.exe"} << L {text, exe} << -1 << "unsafe name";
+        QTest::newRow("backslash") << L {"a\\b", "setup.exe"} << L {text, exe} << -1 << "unsafe name";
+        QTest::newRow("drive letter") << L {"C:/evil", "setup.exe"} << L {text, exe} << -1 << "unsafe name";
+        QTest::newRow("drive-relative") << L {"C:evil", "setup.exe"} << L {text, exe} << -1 << "unsafe name";
+        QTest::newRow("two installers") << L {"a.exe", "b.msi"} << L {exe, msi} << -1 << "more than one";
+        QTest::newRow("two executables") << L {"a.exe", "b.dll"} << L {exe, "MZ"} << -1 << "more than one";
+        QTest::newRow("no installer") << L {"README.txt"} << L {text} << -1 << "no installer";
     }
     void extractInstaller()
     {
@@ -723,7 +774,8 @@ private slots:
         QVERIFY2(ok, qPrintable(message));
         const bool isMsi = contents[installer].startsWith(msiMagic);
         QCOMPARE(kind, isMsi ? InstallerKind::Msi : InstallerKind::Nsis);
-        QCOMPARE(path, QDir(target).filePath(isMsi ? QStringLiteral("installer.msi") : QStringLiteral("installer.exe")));
+        QCOMPARE(path,
+            QDir(target).filePath(isMsi ? QStringLiteral("installer.msi") : QStringLiteral("installer.exe")));
         QCOMPARE(readAll(path), contents[installer]);
         QCOMPARE(detectKind(path), isMsi ? PackageKind::Msi : PackageKind::NsisExe);
         QCOMPARE(QDir(target).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 1);
@@ -736,17 +788,18 @@ private slots:
         QTest::addColumn<QString>("error"); // empty: the entry "marevo" comes out
 
         using L = QList<QByteArray>;
-        QTest::newRow("binary") << L{"README", "marevo"} << qint64(1 << 20) << "";
-        QTest::newRow("exactly the limit") << L{"marevo"} << qint64(5000) << "";
-        QTest::newRow("one byte over the limit") << L{"marevo"} << qint64(4999) << "larger than allowed";
-        QTest::newRow("missing") << L{"bin/marevo", "marevo.sh"} << qint64(1 << 20) << "no file";
-        QTest::newRow("directory only") << L{"marevo/"} << qint64(1 << 20) << "no file";
-        QTest::newRow("climbing name beside it") << L{"marevo", "../evil"} << qint64(1 << 20) << "unsafe name";
-        QTest::newRow("absolute name beside it") << L{"marevo", "/usr/bin/marevo"} << qint64(1 << 20)
-                                                 << "unsafe name";
+        QTest::newRow("binary") << L {"README", "marevo"} << qint64(1 << 20) << "";
+        QTest::newRow("exactly the limit") << L {"marevo"} << qint64(5000) << "";
+        QTest::newRow("one byte over the limit") << L {"marevo"} << qint64(4999) << "larger than allowed";
+        QTest::newRow("missing") << L {"bin/marevo", "marevo.sh"} << qint64(1 << 20) << "no file";
+        QTest::newRow("directory only") << L {"marevo/"} << qint64(1 << 20) << "no file";
+        QTest::newRow("climbing name beside it")
+            << L {"marevo", "../evil"} << qint64(1 << 20) << "unsafe name";
+        QTest::newRow("absolute name beside it")
+            << L {"marevo", "/usr/bin/marevo"} << qint64(1 << 20) << "unsafe name";
         // Written as "marevX" and renamed in the bytes: libzip will not write a repeated name. Its
         // consistency check refuses the archive on opening; the name count stands behind that.
-        QTest::newRow("repeated name") << L{"marevo", "marevX"} << qint64(1 << 20) << "archive";
+        QTest::newRow("repeated name") << L {"marevo", "marevX"} << qint64(1 << 20) << "archive";
     }
     void extractEntry()
     {
@@ -756,7 +809,9 @@ private slots:
 
         QTemporaryDir dir;
         const QString zipPath = dir.filePath(QStringLiteral("linux.zip"));
-        const QByteArray binary = "\x7f" "ELF" + payload(5000 - 4, 3);
+        const QByteArray binary = "\x7f"
+                                  "ELF"
+            + payload(5000 - 4, 3);
         QList<ZipEntry> entries;
         for (const QByteArray &name : names)
             entries.append({name, name.startsWith("marev") ? binary : QByteArray("otro")});
@@ -771,7 +826,8 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("marevo.new"));
         QVERIFY(writeAll(target, "old"));
         QString message;
-        const bool ok = marevo::update::extractEntry(zipPath, QStringLiteral("marevo"), target, maxBytes, &message);
+        const bool ok
+            = marevo::update::extractEntry(zipPath, QStringLiteral("marevo"), target, maxBytes, &message);
         QCOMPARE(ok, error.isEmpty());
         if (ok) {
             QCOMPARE(readAll(target), binary);
@@ -789,7 +845,9 @@ private slots:
         if (zipTool.isEmpty())
             QFAIL("zip is not installed; run ./scripts/setup-deps");
         const QByteArray exe = "MZ" + payload(700 * 1024, 4);
-        const QByteArray binary = "\x7f" "ELF" + payload(400 * 1024, 5);
+        const QByteArray binary = "\x7f"
+                                  "ELF"
+            + payload(400 * 1024, 5);
         QVERIFY(writeAll(dir.filePath("Marevo_1.0.4_x64-setup.exe"), exe));
         QVERIFY(writeAll(dir.filePath("LEEME.txt"), "Instrucciones"));
         QVERIFY(writeAll(dir.filePath("marevo"), binary));
@@ -804,15 +862,17 @@ private slots:
 
         QString path, error;
         InstallerKind kind = InstallerKind::Msi;
-        QVERIFY2(marevo::update::extractInstaller(dir.filePath("win.zip"), dir.filePath("w"), &path, &kind, &error),
-                 qPrintable(error));
+        QVERIFY2(marevo::update::extractInstaller(
+                     dir.filePath("win.zip"), dir.filePath("w"), &path, &kind, &error),
+            qPrintable(error));
         QCOMPARE(kind, InstallerKind::Nsis);
         QCOMPARE(readAll(path), exe);
 
         const QString out = dir.filePath("l/marevo");
         QVERIFY(QDir().mkpath(dir.filePath("l")));
-        QVERIFY2(marevo::update::extractEntry(dir.filePath("linux.zip"), "marevo", out, installerLimit, &error),
-                 qPrintable(error));
+        QVERIFY2(
+            marevo::update::extractEntry(dir.filePath("linux.zip"), "marevo", out, installerLimit, &error),
+            qPrintable(error));
         QCOMPARE(readAll(out), binary);
     }
 
@@ -850,7 +910,7 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 bytes[at + i] = char((recordedSize >> (8 * i)) & 0xff);
         };
-        patch(bytes.indexOf("PK\x03\x04") + 22);              // local header, uncompressed size
+        patch(bytes.indexOf("PK\x03\x04") + 22); // local header, uncompressed size
         patch(bytes.indexOf(QByteArray("PK\x01\x02", 4)) + 24); // central directory, uncompressed size
         QVERIFY(writeAll(zipPath, bytes));
 

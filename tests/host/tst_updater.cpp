@@ -5,9 +5,9 @@
 #include "Updater.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
 #include <QProcess>
 #include <QSslKey>
 #include <QSslServer>
@@ -23,12 +23,14 @@ using namespace marevo::update;
 
 namespace {
 
-bool run(const QString &program, const QStringList &arguments, const QString &folder, QByteArray *output = nullptr)
+bool run(
+    const QString &program, const QStringList &arguments, const QString &folder, QByteArray *output = nullptr)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
         qWarning() << program << arguments << process.readAllStandardError();
         return false;
     }
@@ -77,8 +79,9 @@ public:
                     const QByteArray path = buffer->split(' ').value(1);
                     ++requests[QString::fromLatin1(path)];
                     const Answer answer = answers.value(QString::fromLatin1(path), Answer {404, "no"});
-                    socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Length: "
-                        + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body);
+                    socket->write("HTTP/1.1 " + QByteArray::number(answer.status)
+                        + " X\r\nContent-Length: " + QByteArray::number(answer.body.size())
+                        + "\r\nConnection: close\r\n\r\n" + answer.body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QSslSocket::disconnected, socket, [socket, buffer] {
@@ -116,7 +119,8 @@ class TestUpdater : public QObject
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // The signature text the manifest carries: base64 of the .minisig file.
-    QString sign(const QString &file, const QString &secretKey, const QString &trusted = QStringLiteral("marevo 1.0.4"))
+    QString sign(const QString &file, const QString &secretKey,
+        const QString &trusted = QStringLiteral("marevo 1.0.4"))
     {
         QFile::remove(file + ".minisig");
         if (!run("minisign", {"-S", "-s", secretKey, "-m", file, "-t", trusted}, m_dir.path()))
@@ -139,10 +143,13 @@ class TestUpdater : public QObject
         return zip;
     }
 
-    QByteArray manifest(const QString &version, const QString &key, const QString &url, const QString &signature)
+    QByteArray manifest(
+        const QString &version, const QString &key, const QString &url, const QString &signature)
     {
-        return QJsonDocument(QJsonObject {{"version", version}, {"notes", "Correcciones"}, {"pub_date", "2026-12-01T10:00:00Z"},
-                                 {"platforms", QJsonObject {{key, QJsonObject {{"url", url}, {"signature", signature}}}}}})
+        return QJsonDocument(
+            QJsonObject {{"version", version}, {"notes", "Correcciones"},
+                {"pub_date", "2026-12-01T10:00:00Z"},
+                {"platforms", QJsonObject {{key, QJsonObject {{"url", url}, {"signature", signature}}}}}})
             .toJson();
     }
 
@@ -166,23 +173,31 @@ class TestUpdater : public QObject
         QDir().mkpath(path("installed"));
         QFile::remove(exe);
         write(exe, "#!/bin/sh\necho old\n");
-        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+        QFile::setPermissions(
+            exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
         return exe;
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!QStandardPaths::findExecutable("minisign").isEmpty(), "minisign is missing: run scripts/setup-deps");
+        QVERIFY2(!QStandardPaths::findExecutable("minisign").isEmpty(),
+            "minisign is missing: run scripts/setup-deps");
         QVERIFY(m_dir.isValid());
         // A private authority and a certificate for 127.0.0.1 signed by it.
         write(path("ext.cnf"), "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
-        QVERIFY(run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.crt",
-                                   "-days", "2", "-subj", "/CN=Marevo Test Authority"}, m_dir.path()));
-        QVERIFY(run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr",
-                                   "-subj", "/CN=127.0.0.1"}, m_dir.path()));
-        QVERIFY(run("openssl", {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
-                                   "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "ext.cnf"}, m_dir.path()));
+        QVERIFY(run("openssl",
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.crt", "-days",
+                "2", "-subj", "/CN=Marevo Test Authority"},
+            m_dir.path()));
+        QVERIFY(run("openssl",
+            {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr", "-subj",
+                "/CN=127.0.0.1"},
+            m_dir.path()));
+        QVERIFY(run("openssl",
+            {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial",
+                "-out", "server.crt", "-days", "2", "-extfile", "ext.cnf"},
+            m_dir.path()));
         m_authority = QSslCertificate::fromPath(path("ca.crt"));
         QCOMPARE(m_authority.size(), 1);
         QVERIFY(m_server.start(path("server.crt"), path("server.key")));
@@ -200,13 +215,16 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("found"); // version found, "" for none, "!" for a failure
         const QString url = "https://127.0.0.1/p.zip";
-        QTest::newRow("same version") << manifest("1.0.3", "linux-x86_64", url, "c2ln") << 200 << QStringList {"linux-x86_64"} << "";
-        QTest::newRow("older version") << manifest("1.0.2", "linux-x86_64", url, "c2ln") << 200 << QStringList {"linux-x86_64"} << "";
-        QTest::newRow("newer version") << manifest("1.0.4", "linux-x86_64", url, "c2ln") << 200 << QStringList {"linux-x86_64"} << "1.0.4";
+        QTest::newRow("same version")
+            << manifest("1.0.3", "linux-x86_64", url, "c2ln") << 200 << QStringList {"linux-x86_64"} << "";
+        QTest::newRow("older version")
+            << manifest("1.0.2", "linux-x86_64", url, "c2ln") << 200 << QStringList {"linux-x86_64"} << "";
+        QTest::newRow("newer version") << manifest("1.0.4", "linux-x86_64", url, "c2ln") << 200
+                                       << QStringList {"linux-x86_64"} << "1.0.4";
         QTest::newRow("fallback key") << manifest("1.0.4", "windows-x86_64", url, "c2ln") << 200
                                       << QStringList {"windows-x86_64-nsis", "windows-x86_64"} << "1.0.4";
-        QTest::newRow("no entry for this platform") << manifest("1.0.4", "darwin-aarch64", url, "c2ln") << 200
-                                                    << QStringList {"linux-x86_64"} << "!";
+        QTest::newRow("no entry for this platform")
+            << manifest("1.0.4", "darwin-aarch64", url, "c2ln") << 200 << QStringList {"linux-x86_64"} << "!";
         QTest::newRow("no content") << QByteArray() << 204 << QStringList {"linux-x86_64"} << "";
         QTest::newRow("server error") << QByteArray("{}") << 500 << QStringList {"linux-x86_64"} << "!";
         QTest::newRow("not JSON") << QByteArray("<html>") << 200 << QStringList {"linux-x86_64"} << "!";
@@ -272,7 +290,8 @@ private slots:
             package = path(tag + ".zip");
             QFile::remove(package);
             int status = 0;
-            zip_t *archive = zip_open(QFile::encodeName(package).constData(), ZIP_CREATE | ZIP_TRUNCATE, &status);
+            zip_t *archive
+                = zip_open(QFile::encodeName(package).constData(), ZIP_CREATE | ZIP_TRUNCATE, &status);
             QVERIFY(archive);
             static const char body[] = "#!/bin/sh\necho new\n";
             zip_source_t *source = zip_source_buffer(archive, body, sizeof body - 1, 0);
@@ -324,8 +343,9 @@ private slots:
         const QByteArray script = "#!/bin/sh\necho \"$@\" > \"$MAREVO_TEST_MARKER\"\n";
         const QString package = makePackage("good", script);
         m_server.answers["/pkg/good.zip"] = {200, readAll(package)};
-        m_server.answers["/latest.json"]
-            = {200, manifest("1.0.4", "linux-x86_64", m_server.url("/pkg/good.zip"), sign(package, path("release.key")))};
+        m_server.answers["/latest.json"] = {200,
+            manifest(
+                "1.0.4", "linux-x86_64", m_server.url("/pkg/good.zip"), sign(package, path("release.key")))};
         const QString exe = runningExecutable();
         const auto mode = QFile::permissions(exe);
 
@@ -337,8 +357,9 @@ private slots:
         check->reset();
         check->start(config("/latest.json", exe));
         QTRY_VERIFY(check->asking());
-        QCOMPARE(check->question(), QStringLiteral("Hay una nueva versión disponible (1.0.4). ¿Quieres actualizar ahora? "
-                                                   "La aplicación se reiniciará al terminar."));
+        QCOMPARE(check->question(),
+            QStringLiteral("Hay una nueva versión disponible (1.0.4). ¿Quieres actualizar ahora? "
+                           "La aplicación se reiniciará al terminar."));
         check->decline();
         QCOMPARE(check->state(), QStringLiteral("idle"));
         QCOMPARE(m_server.requests.value("/pkg/good.zip"), 0);

@@ -96,8 +96,10 @@ void TestServiceBible::versionsList()
     const QJsonArray versions = getJson("/api/bible/versions").value(QStringLiteral("data")).toArray();
     QCOMPARE(versions.size(), 2);
     QCOMPARE(versions.at(0).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("rv1909"));
-    QCOMPARE(versions.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Reina-Valera 1909"));
-    QCOMPARE(versions.at(0).toObject().value(QStringLiteral("abbreviation")).toString(), QStringLiteral("RV1909"));
+    QCOMPARE(versions.at(0).toObject().value(QStringLiteral("name")).toString(),
+        QStringLiteral("Reina-Valera 1909"));
+    QCOMPARE(
+        versions.at(0).toObject().value(QStringLiteral("abbreviation")).toString(), QStringLiteral("RV1909"));
     QCOMPARE(versions.at(1).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("kjv"));
 }
 
@@ -109,16 +111,16 @@ void TestServiceBible::chapterByVersion_data()
     QTest::addColumn<int>("verseCount");
     QTest::addColumn<int>("totalChapters");
 
-    QTest::newRow("John 3") << QByteArray("/api/bible/versions/rv1909/books/juan/chapters/3") << "Juan" << 3 << 36
-                            << 21;
-    QTest::newRow("Psalm 119") << QByteArray("/api/bible/versions/rv1909/books/salmos/chapters/119") << "Salmos"
-                               << 119 << 176 << 150;
+    QTest::newRow("John 3") << QByteArray("/api/bible/versions/rv1909/books/juan/chapters/3") << "Juan" << 3
+                            << 36 << 21;
+    QTest::newRow("Psalm 119") << QByteArray("/api/bible/versions/rv1909/books/salmos/chapters/119")
+                               << "Salmos" << 119 << 176 << 150;
     QTest::newRow("Obadiah, a one-chapter book")
         << QByteArray("/api/bible/versions/rv1909/books/abdias/chapters/1") << "Abdias" << 1 << 21 << 1;
-    QTest::newRow("three-letter code PSA") << QByteArray("/api/bible/versions/rv1909/books/PSA/chapters/23")
-                                           << "Salmos" << 23 << 6 << 150;
-    QTest::newRow("three-letter code 2CO") << QByteArray("/api/bible/versions/kjv/books/2CO/chapters/13")
-                                           << "2 Corintios" << 13 << 14 << 13;
+    QTest::newRow("three-letter code PSA")
+        << QByteArray("/api/bible/versions/rv1909/books/PSA/chapters/23") << "Salmos" << 23 << 6 << 150;
+    QTest::newRow("three-letter code 2CO")
+        << QByteArray("/api/bible/versions/kjv/books/2CO/chapters/13") << "2 Corintios" << 13 << 14 << 13;
     QTest::newRow("three-letter code in lower case")
         << QByteArray("/api/bible/versions/kjv/books/jhn/chapters/1") << "Juan" << 1 << 51 << 21;
     QTest::newRow("Revelation 22, last chapter")
@@ -136,7 +138,8 @@ void TestServiceBible::chapterByVersion()
 
     const QJsonObject answer = getJson(path);
     QVERIFY(!answer.contains(QStringLiteral("data")));
-    QCOMPARE(answer.value(QStringLiteral("book")).toObject().value(QStringLiteral("name")).toString(), bookName);
+    QCOMPARE(
+        answer.value(QStringLiteral("book")).toObject().value(QStringLiteral("name")).toString(), bookName);
     QCOMPARE(answer.value(QStringLiteral("chapter")).toInt(), chapter);
     QCOMPARE(answer.value(QStringLiteral("totalChapters")).toInt(), totalChapters);
     const QJsonArray verses = answer.value(QStringLiteral("verses")).toArray();
@@ -158,13 +161,15 @@ void TestServiceBible::verseText_data()
 
     QTest::newRow("John 3:16 in rv1909")
         << QByteArray("/api/bible/versions/rv1909/books/juan/chapters/3") << 16
-        << QStringLiteral("Porque de tal manera amó Dios al mundo, que ha dado á su Hijo unigénito, para que todo "
-                          "aquel que en él cree, no se pierda, mas tenga vida eterna.");
+        << QStringLiteral(
+               "Porque de tal manera amó Dios al mundo, que ha dado á su Hijo unigénito, para que todo "
+               "aquel que en él cree, no se pierda, mas tenga vida eterna.");
     // The source tags one word with two Strong's numbers here; the colon must follow the word.
     QTest::newRow("John 3:2, two numbers on one word")
         << QByteArray("/api/bible/versions/rv1909/books/juan/chapters/3") << 2
-        << QStringLiteral("Este vino á Jesús de noche, y díjole: Rabbí, sabemos que has venido de Dios por maestro; "
-                          "porque nadie puede hacer estas señales que tú haces, si no fuere Dios con él.");
+        << QStringLiteral(
+               "Este vino á Jesús de noche, y díjole: Rabbí, sabemos que has venido de Dios por maestro; "
+               "porque nadie puede hacer estas señales que tú haces, si no fuere Dios con él.");
     QTest::newRow("John 3:16 in kjv, no paragraph sign")
         << QByteArray("/api/bible/versions/kjv/books/JHN/chapters/3") << 16
         << QStringLiteral("For God so loved the world, that he gave his only begotten Son, that whosoever "
@@ -191,23 +196,25 @@ void TestServiceBible::unknownAddresses_data()
     const QString version = QStringLiteral("No encontramos esa versión de la Biblia");
     const QString book = QStringLiteral("No encontramos ese libro de la Biblia");
     const QString chapter = QStringLiteral("No encontramos ese capítulo");
-    QTest::newRow("unknown version") << QByteArray("/api/bible/versions/xyz/books/juan/chapters/3") << version;
-    QTest::newRow("version not imported") << QByteArray("/api/bible/versions/web/books/juan/chapters/3")
-                                          << version;
+    QTest::newRow("unknown version") << QByteArray("/api/bible/versions/xyz/books/juan/chapters/3")
+                                     << version;
+    QTest::newRow("version not imported")
+        << QByteArray("/api/bible/versions/web/books/juan/chapters/3") << version;
     QTest::newRow("unknown book") << QByteArray("/api/bible/versions/rv1909/books/tobias/chapters/1") << book;
     QTest::newRow("unknown code") << QByteArray("/api/bible/versions/rv1909/books/XYZ/chapters/1") << book;
-    QTest::newRow("chapter past the end") << QByteArray("/api/bible/versions/rv1909/books/abdias/chapters/2")
-                                          << chapter;
-    QTest::newRow("chapter zero") << QByteArray("/api/bible/versions/rv1909/books/juan/chapters/0") << chapter;
-    QTest::newRow("chapter not a number") << QByteArray("/api/bible/versions/rv1909/books/juan/chapters/tres")
-                                          << chapter;
+    QTest::newRow("chapter past the end")
+        << QByteArray("/api/bible/versions/rv1909/books/abdias/chapters/2") << chapter;
+    QTest::newRow("chapter zero") << QByteArray("/api/bible/versions/rv1909/books/juan/chapters/0")
+                                  << chapter;
+    QTest::newRow("chapter not a number")
+        << QByteArray("/api/bible/versions/rv1909/books/juan/chapters/tres") << chapter;
     QTest::newRow("no version: unknown book") << QByteArray("/api/bible/books/tobias/chapters/1") << book;
-    QTest::newRow("no version: chapter past the end") << QByteArray("/api/bible/books/juan/chapters/22")
-                                                      << chapter;
+    QTest::newRow("no version: chapter past the end")
+        << QByteArray("/api/bible/books/juan/chapters/22") << chapter;
     QTest::newRow("parallel: unknown second version")
         << QByteArray("/api/bible/parallel/juan/3?v1=rv1909&v2=xyz") << version;
-    QTest::newRow("parallel: unknown chapter") << QByteArray("/api/bible/parallel/juan/22?v1=rv1909&v2=kjv")
-                                               << chapter;
+    QTest::newRow("parallel: unknown chapter")
+        << QByteArray("/api/bible/parallel/juan/22?v1=rv1909&v2=kjv") << chapter;
 }
 
 void TestServiceBible::unknownAddresses()
@@ -236,10 +243,14 @@ void TestServiceBible::chapterWithoutVersionServesBothShapes()
         const QJsonObject dataVerse = dataVerses.at(i).toObject();
         QCOMPARE(verse.value(QStringLiteral("verse")).toInt(), i + 1);
         QCOMPARE(dataVerse.value(QStringLiteral("number")).toInt(), i + 1);
-        QCOMPARE(dataVerse.value(QStringLiteral("text")).toString(), verse.value(QStringLiteral("text")).toString());
+        QCOMPARE(dataVerse.value(QStringLiteral("text")).toString(),
+            verse.value(QStringLiteral("text")).toString());
     }
-    QVERIFY(verses.at(15).toObject().value(QStringLiteral("text")).toString().contains(
-        QStringLiteral("amó Dios al mundo")));
+    QVERIFY(verses.at(15)
+                .toObject()
+                .value(QStringLiteral("text"))
+                .toString()
+                .contains(QStringLiteral("amó Dios al mundo")));
 }
 
 void TestServiceBible::parallelChapter()
@@ -252,8 +263,11 @@ void TestServiceBible::parallelChapter()
     const QJsonArray secondVerses = second.value(QStringLiteral("verses")).toArray();
     QCOMPARE(secondVerses.size(), 6);
     QCOMPARE(first.value(QStringLiteral("verses")).toArray().size(), 6);
-    QVERIFY(secondVerses.at(0).toObject().value(QStringLiteral("text")).toString().contains(
-        QStringLiteral("The LORD is my shepherd")));
+    QVERIFY(secondVerses.at(0)
+                .toObject()
+                .value(QStringLiteral("text"))
+                .toString()
+                .contains(QStringLiteral("The LORD is my shepherd")));
     QCOMPARE(secondVerses.at(0).toObject().value(QStringLiteral("verse")).toInt(), 1);
 }
 
@@ -262,20 +276,19 @@ void TestServiceBible::plainText_data()
     QTest::addColumn<QString>("osis");
     QTest::addColumn<QString>("plain");
 
-    QTest::newRow("word tags") << QStringLiteral("<w lemma=\"strong:G1063\">Porque</w> <w lemma=\"strong:G2316 "
-                                                 "G5547\">Dios</w>.")
-                               << QStringLiteral("Porque Dios.");
+    QTest::newRow("word tags") << QStringLiteral(
+        "<w lemma=\"strong:G1063\">Porque</w> <w lemma=\"strong:G2316 "
+        "G5547\">Dios</w>.") << QStringLiteral("Porque Dios.");
     QTest::newRow("note between words")
         << QStringLiteral("only born</q><note placement=\"foot\">The phrase</note><q who=\"Jesus\">Son, that")
         << QStringLiteral("only born Son, that");
-    QTest::newRow("note before punctuation") << QStringLiteral("world<note n=\"a\">see</note>, and")
-                                             << QStringLiteral("world, and");
-    QTest::newRow("heading dropped, canonical title kept")
-        << QStringLiteral("<title type=\"section\">A heading</title><title canonical=\"true\" type=\"psalm\">A "
-                          "Psalm.</title> Text")
-        << QStringLiteral("A Psalm. Text");
-    QTest::newRow("paragraph sign and entities") << QStringLiteral("¶ Bread &amp; wine &lt;x&gt;")
-                                                 << QStringLiteral("Bread & wine <x>");
+    QTest::newRow("note before punctuation")
+        << QStringLiteral("world<note n=\"a\">see</note>, and") << QStringLiteral("world, and");
+    QTest::newRow("heading dropped, canonical title kept") << QStringLiteral(
+        "<title type=\"section\">A heading</title><title canonical=\"true\" type=\"psalm\">A "
+        "Psalm.</title> Text") << QStringLiteral("A Psalm. Text");
+    QTest::newRow("paragraph sign and entities")
+        << QStringLiteral("¶ Bread &amp; wine &lt;x&gt;") << QStringLiteral("Bread & wine <x>");
 }
 
 void TestServiceBible::plainText()
@@ -294,15 +307,18 @@ void TestServiceBible::marksNeedSignIn_data()
 
     const QString missing = QStringLiteral("Inicia sesión para continuar");
     const QByteArray verse = "/api/bible/books/juan/chapters/3/verses/16";
-    QTest::newRow("highlights") << QByteArray("GET") << QByteArray("/api/bible/books/juan/chapters/3/highlights")
-                                << QByteArray() << missing;
+    QTest::newRow("highlights") << QByteArray("GET")
+                                << QByteArray("/api/bible/books/juan/chapters/3/highlights") << QByteArray()
+                                << missing;
     QTest::newRow("annotations") << QByteArray("GET")
                                  << QByteArray("/api/bible/books/juan/chapters/3/annotations") << QByteArray()
                                  << missing;
     QTest::newRow("put highlight") << QByteArray("PUT") << verse + "/highlight" << QByteArray() << missing;
-    QTest::newRow("delete highlight") << QByteArray("DELETE") << verse + "/highlight" << QByteArray() << missing;
+    QTest::newRow("delete highlight")
+        << QByteArray("DELETE") << verse + "/highlight" << QByteArray() << missing;
     QTest::newRow("put annotation") << QByteArray("PUT") << verse + "/annotation" << QByteArray() << missing;
-    QTest::newRow("delete annotation") << QByteArray("DELETE") << verse + "/annotation" << QByteArray() << missing;
+    QTest::newRow("delete annotation")
+        << QByteArray("DELETE") << verse + "/annotation" << QByteArray() << missing;
     QTest::newRow("unknown token") << QByteArray("PUT") << verse + "/highlight" << QByteArray("desconocido")
                                    << QStringLiteral("Sesión expirada, inicia sesión de nuevo");
 }
@@ -351,8 +367,10 @@ void TestServiceBible::highlightColor_data()
 
     for (const char *color : {"yellow", "green", "blue", "pink", "orange"})
         QTest::newRow(color) << QJsonObject {{QStringLiteral("color"), QString::fromLatin1(color)}} << true;
-    QTest::newRow("another colour") << QJsonObject {{QStringLiteral("color"), QStringLiteral("red")}} << false;
-    QTest::newRow("capitalised") << QJsonObject {{QStringLiteral("color"), QStringLiteral("Yellow")}} << false;
+    QTest::newRow("another colour") << QJsonObject {{QStringLiteral("color"), QStringLiteral("red")}}
+                                    << false;
+    QTest::newRow("capitalised") << QJsonObject {{QStringLiteral("color"), QStringLiteral("Yellow")}}
+                                 << false;
     QTest::newRow("empty") << QJsonObject {{QStringLiteral("color"), QString()}} << false;
     QTest::newRow("a number") << QJsonObject {{QStringLiteral("color"), 1}} << false;
     QTest::newRow("missing") << QJsonObject() << false;
@@ -414,13 +432,14 @@ void TestServiceBible::annotationContent_data()
     // Each is two UTF-16 code units: the limit counts units, not characters.
     const QString faces = QStringLiteral("😀").repeated(2500);
 
-    QTest::newRow("trimmed") << content(QStringLiteral("  Dios es amor \n\t")) << 200 << QStringLiteral("Dios es amor");
+    QTest::newRow("trimmed") << content(QStringLiteral("  Dios es amor \n\t")) << 200
+                             << QStringLiteral("Dios es amor");
     QTest::newRow("blank") << content(QStringLiteral(" \n ")) << 422 << empty;
     QTest::newRow("missing") << QJsonObject() << 422 << empty;
     QTest::newRow("not text") << QJsonObject {{QStringLiteral("content"), 5}} << 422 << empty;
     QTest::newRow("5000 units in 2500 characters") << content(faces) << 200 << faces;
-    QTest::newRow("5000 units once trimmed") << content(QStringLiteral("  ") + faces + QStringLiteral("\n")) << 200
-                                             << faces;
+    QTest::newRow("5000 units once trimmed")
+        << content(QStringLiteral("  ") + faces + QStringLiteral("\n")) << 200 << faces;
     QTest::newRow("5001 units in 2501 characters") << content(faces + QStringLiteral("a")) << 422 << tooLong;
 }
 
@@ -443,7 +462,8 @@ void TestServiceBible::annotationContent()
     const QJsonObject answer = reply.data();
     QCOMPARE(answer.value(QStringLiteral("verse")).toInt(), 5);
     QCOMPARE(answer.value(QStringLiteral("content")).toString(), expected);
-    QVERIFY(QDateTime::fromString(answer.value(QStringLiteral("updatedAt")).toString(), Qt::ISODateWithMs).isValid());
+    QVERIFY(QDateTime::fromString(answer.value(QStringLiteral("updatedAt")).toString(), Qt::ISODateWithMs)
+                .isValid());
     QCOMPARE(stored, QJsonArray({answer}));
 }
 
@@ -455,8 +475,9 @@ void TestServiceBible::marksArePrivate()
         return call("PUT", verse + "/highlight", bearer, {{QStringLiteral("color"), color}}).status;
     };
     QCOMPARE(paint(m_member, QStringLiteral("yellow")), 200);
-    QCOMPARE(call("PUT", verse + "/annotation", m_member, {{QStringLiteral("content"), QStringLiteral("Gracia")}})
-                 .status,
+    QCOMPARE(
+        call("PUT", verse + "/annotation", m_member, {{QStringLiteral("content"), QStringLiteral("Gracia")}})
+            .status,
         200);
 
     QCOMPARE(list(chapter + "/highlights", m_viewer), QJsonArray());
@@ -469,7 +490,8 @@ void TestServiceBible::marksArePrivate()
     QCOMPARE(list(chapter + "/highlights", m_member), QJsonArray({highlight(8, QStringLiteral("yellow"))}));
     const QJsonArray annotations = list(chapter + "/annotations", m_member);
     QCOMPARE(annotations.size(), 1);
-    QCOMPARE(annotations.at(0).toObject().value(QStringLiteral("content")).toString(), QStringLiteral("Gracia"));
+    QCOMPARE(
+        annotations.at(0).toObject().value(QStringLiteral("content")).toString(), QStringLiteral("Gracia"));
     QCOMPARE(list(chapter + "/highlights", m_viewer), QJsonArray({highlight(8, QStringLiteral("pink"))}));
 }
 
@@ -482,8 +504,8 @@ void TestServiceBible::unknownVerseAddresses_data()
     const QString book = QStringLiteral("No encontramos ese libro de la Biblia");
     const QString chapter = QStringLiteral("No encontramos ese capítulo");
     const QString verse = QStringLiteral("No encontramos ese versículo");
-    QTest::newRow("highlights: unknown book") << QByteArray("GET")
-                                              << QByteArray("/api/bible/books/tobias/chapters/1/highlights") << book;
+    QTest::newRow("highlights: unknown book")
+        << QByteArray("GET") << QByteArray("/api/bible/books/tobias/chapters/1/highlights") << book;
     QTest::newRow("annotations: chapter past the end")
         << QByteArray("GET") << QByteArray("/api/bible/books/juan/chapters/22/annotations") << chapter;
     QTest::newRow("highlight: verse zero")
@@ -491,13 +513,17 @@ void TestServiceBible::unknownVerseAddresses_data()
     QTest::newRow("highlight: past the chapter's 36 verses")
         << QByteArray("PUT") << QByteArray("/api/bible/books/juan/chapters/3/verses/37/highlight") << verse;
     QTest::newRow("annotation: verse not a number")
-        << QByteArray("DELETE") << QByteArray("/api/bible/books/juan/chapters/3/verses/x/annotation") << verse;
+        << QByteArray("DELETE") << QByteArray("/api/bible/books/juan/chapters/3/verses/x/annotation")
+        << verse;
     QTest::newRow("annotation: past a one-chapter book's end")
-        << QByteArray("PUT") << QByteArray("/api/bible/books/abdias/chapters/1/verses/22/annotation") << verse;
+        << QByteArray("PUT") << QByteArray("/api/bible/books/abdias/chapters/1/verses/22/annotation")
+        << verse;
     QTest::newRow("cross-references: unknown code")
-        << QByteArray("GET") << QByteArray("/api/bible/books/XYZ/chapters/1/verses/1/cross-references") << book;
+        << QByteArray("GET") << QByteArray("/api/bible/books/XYZ/chapters/1/verses/1/cross-references")
+        << book;
     QTest::newRow("cross-references: past the chapter's end")
-        << QByteArray("GET") << QByteArray("/api/bible/books/juan/chapters/3/verses/37/cross-references") << verse;
+        << QByteArray("GET") << QByteArray("/api/bible/books/juan/chapters/3/verses/37/cross-references")
+        << verse;
 }
 
 void TestServiceBible::unknownVerseAddresses()
@@ -520,19 +546,19 @@ void TestServiceBible::crossReferences_data()
     QTest::addColumn<QStringList>("references");
 
     const auto verse = [](const char *book, int chapter, int number) {
-        return QByteArray("/api/bible/books/") + book + "/chapters/" + QByteArray::number(chapter) + "/verses/"
-            + QByteArray::number(number) + "/cross-references";
+        return QByteArray("/api/bible/books/") + book + "/chapters/" + QByteArray::number(chapter)
+            + "/verses/" + QByteArray::number(number) + "/cross-references";
     };
     QTest::newRow("Romans 1:17") << verse("romanos", 1, 17) << QStringList {"habacuc 2:4 Habacuc"};
     QTest::newRow("three-letter code") << verse("ROM", 1, 17) << QStringList {"habacuc 2:4 Habacuc"};
     QTest::newRow("Matthew 5:33, one note naming three books")
         << verse("mateo", 5, 33)
-        << QStringList {"numeros 30:2 Numeros", "deuteronomio 23:21 Deuteronomio", "eclesiastes 5:4 Eclesiastes"};
+        << QStringList {
+               "numeros 30:2 Numeros", "deuteronomio 23:21 Deuteronomio", "eclesiastes 5:4 Eclesiastes"};
     QTest::newRow("John 7:42, two notes in order")
         << verse("juan", 7, 42) << QStringList {"2-samuel 7:12 2 Samuel", "miqueas 5:2 Miqueas"};
-    QTest::newRow("Hebrews 11:34, ranges by their first verse")
-        << verse("hebreos", 11, 34)
-        << QStringList {"daniel 3:1 Daniel", "1-reyes 19:1 1 Reyes", "2-reyes 6:31 2 Reyes"};
+    QTest::newRow("Hebrews 11:34, ranges by their first verse") << verse("hebreos", 11,
+        34) << QStringList {"daniel 3:1 Daniel", "1-reyes 19:1 1 Reyes", "2-reyes 6:31 2 Reyes"};
     QTest::newRow("John 3:16, a footnote only") << verse("juan", 3, 16) << QStringList();
     QTest::newRow("Genesis 1:1, no notes") << verse("genesis", 1, 1) << QStringList();
 }
@@ -570,24 +596,28 @@ void TestServiceBible::crossReferencesFromNotes_data()
             .arg(references);
     };
     QTest::newRow("a book continued, verses after commas")
-        << note(QStringLiteral("Isaiah 61:2; 66:10,13")) << QStringList {"isaias 61:2", "isaias 66:10", "isaias 66:13"};
+        << note(QStringLiteral("Isaiah 61:2; 66:10,13"))
+        << QStringList {"isaias 61:2", "isaias 66:10", "isaias 66:13"};
     QTest::newRow("pointer word and source marker")
-        << note(QStringLiteral("See Job 9:8; Deuteronomy 32:43 LXX")) << QStringList {"job 9:8", "deuteronomio 32:43"};
+        << note(QStringLiteral("See Job 9:8; Deuteronomy 32:43 LXX"))
+        << QStringList {"job 9:8", "deuteronomio 32:43"};
     QTest::newRow("ranges by their first verse, across chapters with a dash")
         << note(QStringLiteral("Ezekiel 34:11-12,15; 2 Kings 6:31\u20137:20"))
         << QStringList {"ezequiel 34:11", "ezequiel 34:15", "2-reyes 6:31"};
     QTest::newRow("a book outside the 66, and what continues it")
         << note(QStringLiteral("Wisdom 14:21; 2:1; Psalm 16:4")) << QStringList {"salmos 16:4"};
     QTest::newRow("past a chapter's or a book's end")
-        << note(QStringLiteral("Psalm 23:7; Jude 1:30; Malachi 5:1; Psalm 23:6")) << QStringList {"salmos 23:6"};
-    QTest::newRow("repeated once") << note(QStringLiteral("Psalm 22:1")) + note(QStringLiteral("Psalm 22:1; 22:2"))
+        << note(QStringLiteral("Psalm 23:7; Jude 1:30; Malachi 5:1; Psalm 23:6"))
+        << QStringList {"salmos 23:6"};
+    QTest::newRow("repeated once") << note(QStringLiteral("Psalm 22:1"))
+            + note(QStringLiteral("Psalm 22:1; 22:2"))
                                    << QStringList {"salmos 22:1", "salmos 22:2"};
-    QTest::newRow("footnotes are not cross-references")
-        << QStringLiteral("Text<note placement=\"foot\"><reference type=\"annotateRef\">1:1 </reference>Compare "
-                          "Psalm 2:1</note>")
-        << QStringList();
-    QTest::newRow("osisRef") << QStringLiteral("<note type=\"crossReference\"><reference osisRef=\"Isa.57.15-Isa.57.16 "
-                                               "Bible:Ps.23.1 Tob.1.1\">Is 57:15</reference></note>")
+    QTest::newRow("footnotes are not cross-references") << QStringLiteral(
+        "Text<note placement=\"foot\"><reference type=\"annotateRef\">1:1 </reference>Compare "
+        "Psalm 2:1</note>") << QStringList();
+    QTest::newRow("osisRef") << QStringLiteral(
+        "<note type=\"crossReference\"><reference osisRef=\"Isa.57.15-Isa.57.16 "
+        "Bible:Ps.23.1 Tob.1.1\">Is 57:15</reference></note>")
                              << QStringList {"isaias 57:15", "salmos 23:1"};
 }
 

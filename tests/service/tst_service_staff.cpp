@@ -48,8 +48,8 @@ void TestServiceStaff::profileOfDemoAccount_data()
     QTest::newRow("super administrator")
         << "staff" << true << "superadmin"
         << QStringList {"content", "organizations", "billing", "users", "moderation", "support"};
-    QTest::newRow("staff with two areas") << "soporte" << true << "support_agent"
-                                          << QStringList {"content", "support"};
+    QTest::newRow("staff with two areas")
+        << "soporte" << true << "support_agent" << QStringList {"content", "support"};
 }
 
 void TestServiceStaff::profileOfDemoAccount()
@@ -59,7 +59,8 @@ void TestServiceStaff::profileOfDemoAccount()
     QFETCH(QString, role);
     QFETCH(QStringList, areas);
 
-    const auto reply = m_service->send({.path = "/api/admin/me", .bearer = m_service->sessionFor(handle).first});
+    const auto reply
+        = m_service->send({.path = "/api/admin/me", .bearer = m_service->sessionFor(handle).first});
     QCOMPARE(reply.status, 200);
     const QJsonObject data = reply.data();
     QCOMPARE(data.keys(), (QStringList {"areas", "isStaff", "role"}));
@@ -81,22 +82,24 @@ void TestServiceStaff::areasFollowTheStoredRows()
     m_service->core().database().exec(
         QStringLiteral("INSERT INTO staff_member_areas (user_id, area) VALUES (?, ?)"),
         {userId, QStringLiteral("moderation")});
-    const auto reply
-        = m_service->send({.path = "/api/admin/me", .bearer = m_service->sessionFor(QStringLiteral("soporte")).first});
+    const auto reply = m_service->send(
+        {.path = "/api/admin/me", .bearer = m_service->sessionFor(QStringLiteral("soporte")).first});
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.data().value(QStringLiteral("areas")).toVariant().toStringList(),
         (QStringList {"content", "moderation", "support"}));
 
     // Leaving the staff removes the areas with it.
-    m_service->core().database().exec(QStringLiteral("DELETE FROM staff_members WHERE user_id = ?"), {userId});
-    const auto after
-        = m_service->send({.path = "/api/admin/me", .bearer = m_service->sessionFor(QStringLiteral("soporte")).first});
+    m_service->core().database().exec(
+        QStringLiteral("DELETE FROM staff_members WHERE user_id = ?"), {userId});
+    const auto after = m_service->send(
+        {.path = "/api/admin/me", .bearer = m_service->sessionFor(QStringLiteral("soporte")).first});
     QCOMPARE(after.data().value(QStringLiteral("isStaff")).toBool(), false);
     QCOMPARE(after.data().value(QStringLiteral("areas")).toArray().size(), 0);
-    QCOMPARE(m_service->core()
-                 .database()
-                 .scalar(QStringLiteral("SELECT COUNT(*) FROM staff_member_areas WHERE user_id = ?"), {userId})
-                 .toInt(),
+    QCOMPARE(
+        m_service->core()
+            .database()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM staff_member_areas WHERE user_id = ?"), {userId})
+            .toInt(),
         0);
 }
 

@@ -19,9 +19,10 @@ class TestControls : public QObject
     QQuickWindow *load(const QByteArray &qml)
     {
         QQmlComponent component(m_engine);
-        component.setData("import QtQuick\nimport Marevo.Controls\nWindow { width: 800; height: 600; visible: true\n"
-                              + qml + "\n}",
-                          QUrl(QStringLiteral("qrc:/test.qml")));
+        component.setData(
+            "import QtQuick\nimport Marevo.Controls\nWindow { width: 800; height: 600; visible: true\n" + qml
+                + "\n}",
+            QUrl(QStringLiteral("qrc:/test.qml")));
         auto *window = qobject_cast<QQuickWindow *>(component.create());
         if (!window)
             qWarning() << component.errorString();
@@ -97,9 +98,15 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("leading space, lower case") << " ana" << "ruiz" << "AR";
-        QTest::newRow("empty last name") << "Ana" << "" << "A";
-        QTest::newRow("accented") << "élida" << "Ñúñez" << "ÉÑ";
+        QTest::newRow("leading space, lower case") << " ana"
+                                                   << "ruiz"
+                                                   << "AR";
+        QTest::newRow("empty last name") << "Ana"
+                                         << ""
+                                         << "A";
+        QTest::newRow("accented") << "élida"
+                                  << "Ñúñez"
+                                  << "ÉÑ";
     }
     void avatarInitials()
     {
@@ -149,13 +156,19 @@ private slots:
         QTest::newRow("long") << "long" << jan << "5 de enero de 2026";
         QTest::newRow("day month") << "dayMonth" << jan << "5 de enero";
         QTest::newRow("day short month") << "dayShortMonth" << jan << "5 ene";
-        QTest::newRow("september") << "dayShortMonth" << "2026-09-03T10:00:00" << "3 sep";
+        QTest::newRow("september") << "dayShortMonth"
+                                   << "2026-09-03T10:00:00"
+                                   << "3 sep";
         QTest::newRow("short month day time") << "shortMonthDayTime" << jan << "5 ene, 08:07 a.m.";
         QTest::newRow("digits") << "dayMonthDigits" << jan << "05/01";
         QTest::newRow("weekday") << "weekday" << jan << "lun";
         QTest::newRow("time pm") << "time" << dec << "10:05 p.m.";
-        QTest::newRow("midnight") << "time" << "2026-12-16T00:30:00" << "12:30 a.m.";
-        QTest::newRow("invalid") << "short" << "ayer" << "";
+        QTest::newRow("midnight") << "time"
+                                  << "2026-12-16T00:30:00"
+                                  << "12:30 a.m.";
+        QTest::newRow("invalid") << "short"
+                                 << "ayer"
+                                 << "";
     }
     void dates()
     {

@@ -2,8 +2,8 @@
 // collapse and flyouts, the organization switcher, the module gate and the impersonation banner.
 #include "ApiClient.h"
 #include "AppStartup.h"
-#include "Await.h"
 #include "AuthContext.h"
+#include "Await.h"
 #include "FakeService.h"
 #include "LocalStore.h"
 #include "OrganizationContext.h"
@@ -22,10 +22,12 @@ Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
 Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
 
 namespace {
-const QByteArray kSignIn = "{\"data\":{\"accessToken\":\"a-1\",\"refreshToken\":\"r-1\",\"user\":{\"id\":\"u1\","
-                           "\"firstName\":\"Ana\",\"lastName\":\"Ruiz\",\"email\":\"ana@iglesia.mx\"}}}";
-const QByteArray kOrgs = "{\"data\":[{\"id\":\"o1\",\"name\":\"Iglesia Central\",\"enabledFeatures\":{\"people\":true}},"
-                         "{\"id\":\"o2\",\"name\":\"Seminario\"}]}";
+const QByteArray kSignIn
+    = "{\"data\":{\"accessToken\":\"a-1\",\"refreshToken\":\"r-1\",\"user\":{\"id\":\"u1\","
+      "\"firstName\":\"Ana\",\"lastName\":\"Ruiz\",\"email\":\"ana@iglesia.mx\"}}}";
+const QByteArray kOrgs
+    = "{\"data\":[{\"id\":\"o1\",\"name\":\"Iglesia Central\",\"enabledFeatures\":{\"people\":true}},"
+      "{\"id\":\"o2\",\"name\":\"Seminario\"}]}";
 } // namespace
 
 class TestLayout : public QObject
@@ -58,7 +60,8 @@ class TestLayout : public QObject
     QQuickItem *visibleButton(const QString &text)
     {
         std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *r) -> QQuickItem * {
-            if (r->isVisible() && r->inherits("QQuickAbstractButton") && r->property("text").toString() == text)
+            if (r->isVisible() && r->inherits("QQuickAbstractButton")
+                && r->property("text").toString() == text)
                 return r;
             for (QQuickItem *c : r->childItems()) {
                 if (c->isVisible())
@@ -79,10 +82,11 @@ private slots:
         m_service.on("POST", "/api/auth/login", {FakeService::json(200, kSignIn)});
         m_service.on("GET", "/api/organizations", {FakeService::json(200, kOrgs)});
         m_service.on("GET", "/api/organizations/o1/conversations",
-                     {FakeService::json(200, "{\"data\":[{\"id\":\"c1\",\"unreadCount\":150}]}")});
+            {FakeService::json(200, "{\"data\":[{\"id\":\"c1\",\"unreadCount\":150}]}")});
         m_service.on("GET", "/api/organizations/o2/conversations", {FakeService::json(200, "{\"data\":[]}")});
         m_service.on("GET", "/api/admin/me",
-                     {FakeService::json(200, "{\"data\":{\"isStaff\":true,\"role\":\"support_agent\",\"areas\":[\"support\"]}}")});
+            {FakeService::json(
+                200, "{\"data\":{\"isStaff\":true,\"role\":\"support_agent\",\"areas\":[\"support\"]}}")});
         ApiClient::instance()->configure(m_service.baseUrl(), "k");
         // Test programs share one store: another one may have left a different organization chosen.
         LocalStore::instance()->setValue("marevo_current_org_id", "o1");
@@ -150,8 +154,8 @@ private slots:
     {
         QQuickItem *banner = item("impersonationBanner");
         QVERIFY(!banner->isVisible());
-        AuthContext::instance()->impersonate("imp", {{"id", "u9"}, {"firstName", "Luis"}, {"lastName", "Paz"},
-                                                     {"email", "luis@iglesia.mx"}});
+        AuthContext::instance()->impersonate(
+            "imp", {{"id", "u9"}, {"firstName", "Luis"}, {"lastName", "Paz"}, {"email", "luis@iglesia.mx"}});
         QTRY_VERIFY(banner->isVisible());
         bool found = false;
         for (QQuickItem *i : banner->findChildren<QQuickItem *>()) {

@@ -1,9 +1,9 @@
 #include "AppRoutes.h"
 #include "Navigation.h"
 #include "RouteMatcher.h"
-#include "SessionTokens.h"
 #include "RouteTable.h"
 #include "Router.h"
+#include "SessionTokens.h"
 
 #include <QtTest>
 
@@ -19,18 +19,25 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QVariantMap>("params");
-        QTest::newRow("static beats param") << "/worship/songs/new" << "/worship/songs/new" << QVariantMap{};
+        QTest::newRow("static beats param") << "/worship/songs/new"
+                                            << "/worship/songs/new" << QVariantMap {};
         QTest::newRow("param when static differs")
-            << "/worship/songs/abc" << "/worship/songs/$songId" << QVariantMap{{"songId", "abc"}};
-        QTest::newRow("earlier static wins")
-            << "/organizations/new/chat" << "/organizations/new/$tab" << QVariantMap{{"tab", "chat"}};
-        QTest::newRow("two params") << "/bible/juan/3" << "/bible/$bookId/$chapter"
-                                    << QVariantMap{{"bookId", "juan"}, {"chapter", "3"}};
-        QTest::newRow("decoded param") << "/bible/1%20juan/3" << "/bible/$bookId/$chapter"
-                                       << QVariantMap{{"bookId", "1 juan"}, {"chapter", "3"}};
-        QTest::newRow("trailing slash") << "/worship/songs/new/" << "/worship/songs/new" << QVariantMap{};
-        QTest::newRow("too long") << "/worship/songs/new/x" << "" << QVariantMap{};
-        QTest::newRow("unknown") << "/nada" << "" << QVariantMap{};
+            << "/worship/songs/abc"
+            << "/worship/songs/$songId" << QVariantMap {{"songId", "abc"}};
+        QTest::newRow("earlier static wins") << "/organizations/new/chat"
+                                             << "/organizations/new/$tab" << QVariantMap {{"tab", "chat"}};
+        QTest::newRow("two params") << "/bible/juan/3"
+                                    << "/bible/$bookId/$chapter"
+                                    << QVariantMap {{"bookId", "juan"}, {"chapter", "3"}};
+        QTest::newRow("decoded param")
+            << "/bible/1%20juan/3"
+            << "/bible/$bookId/$chapter" << QVariantMap {{"bookId", "1 juan"}, {"chapter", "3"}};
+        QTest::newRow("trailing slash") << "/worship/songs/new/"
+                                        << "/worship/songs/new" << QVariantMap {};
+        QTest::newRow("too long") << "/worship/songs/new/x"
+                                  << "" << QVariantMap {};
+        QTest::newRow("unknown") << "/nada"
+                                 << "" << QVariantMap {};
     }
     void precedence()
     {
@@ -59,19 +66,27 @@ private slots:
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("feature");
         QTest::newRow("new course beats a course slug")
-            << "/organizations/o1/seminary/new" << "/organizations/$orgId/seminary/new" << true << "seminary";
+            << "/organizations/o1/seminary/new"
+            << "/organizations/$orgId/seminary/new" << true << "seminary";
         QTest::newRow("ai assistant beats a course slug")
-            << "/organizations/o1/seminary/ai" << "/organizations/$orgId/seminary/ai" << true << "aiAssistant";
+            << "/organizations/o1/seminary/ai"
+            << "/organizations/$orgId/seminary/ai" << true << "aiAssistant";
         QTest::newRow("a course slug") << "/organizations/o1/seminary/fe-basica"
                                        << "/organizations/$orgId/seminary/$courseSlug" << true << "seminary";
-        QTest::newRow("plans beat a devotional slug") << "/devotionals/plans" << "/devotionals/plans" << true << "";
-        QTest::newRow("a devotional slug") << "/devotionals/gracia" << "/devotionals/$slug" << true << "";
+        QTest::newRow("plans beat a devotional slug") << "/devotionals/plans"
+                                                      << "/devotionals/plans" << true << "";
+        QTest::newRow("a devotional slug") << "/devotionals/gracia"
+                                           << "/devotionals/$slug" << true << "";
         QTest::newRow("people gated, no sign-in guard")
-            << "/organizations/o1/people/p9" << "/organizations/$orgId/people/$personId" << false << "people";
+            << "/organizations/o1/people/p9"
+            << "/organizations/$orgId/people/$personId" << false << "people";
         QTest::newRow("documents gated and guarded")
-            << "/organizations/o1/documents" << "/organizations/$orgId/documents" << true << "documents";
-        QTest::newRow("reader open to all") << "/bible/juan/3" << "/bible/$bookId/$chapter" << false << "";
-        QTest::newRow("display window") << "/worship/display" << "/worship/display" << false << "";
+            << "/organizations/o1/documents"
+            << "/organizations/$orgId/documents" << true << "documents";
+        QTest::newRow("reader open to all") << "/bible/juan/3"
+                                            << "/bible/$bookId/$chapter" << false << "";
+        QTest::newRow("display window") << "/worship/display"
+                                        << "/worship/display" << false << "";
     }
     void appTable()
     {
@@ -109,14 +124,15 @@ private slots:
         QTest::addColumn<QString>("href");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QVariantMap>("search");
-        QTest::newRow("chapter not a number") << "/bible?ch=abc" << false << QVariantMap{};
+        QTest::newRow("chapter not a number") << "/bible?ch=abc" << false << QVariantMap {};
         QTest::newRow("numbers converted") << "/bible?book=juan&ch=3&v=16" << true
-                                           << QVariantMap{{"book", "juan"}, {"ch", 3.0}, {"v", 16.0}};
-        QTest::newRow("verse with spaces") << "/bible/juan/3?verse=%2016%20" << true << QVariantMap{{"verse", 16.0}};
-        QTest::newRow("verse not a number") << "/bible/juan/3?verse=x1" << false << QVariantMap{};
-        QTest::newRow("search default") << "/bible/search" << true << QVariantMap{{"q", ""}};
+                                           << QVariantMap {{"book", "juan"}, {"ch", 3.0}, {"v", 16.0}};
+        QTest::newRow("verse with spaces")
+            << "/bible/juan/3?verse=%2016%20" << true << QVariantMap {{"verse", 16.0}};
+        QTest::newRow("verse not a number") << "/bible/juan/3?verse=x1" << false << QVariantMap {};
+        QTest::newRow("search default") << "/bible/search" << true << QVariantMap {{"q", ""}};
         QTest::newRow("articles text") << "/content/articles?q=fe&category=vida" << true
-                                       << QVariantMap{{"q", "fe"}, {"category", "vida"}};
+                                       << QVariantMap {{"q", "fe"}, {"category", "vida"}};
     }
     void searchSchemas()
     {
@@ -134,7 +150,8 @@ private slots:
     void navigationActiveMarking()
     {
         using namespace marevo::shell;
-        const QVariantMap org{{"id", "o1"}, {"name", "Iglesia"}, {"enabledFeatures", QVariantMap{{"people", true}}}};
+        const QVariantMap org {
+            {"id", "o1"}, {"name", "Iglesia"}, {"enabledFeatures", QVariantMap {{"people", true}}}};
         auto find = [](const QVariantList &entries, const QString &label) {
             for (const QVariant &e : entries) {
                 if (e.toMap().value("label") == label)
@@ -166,8 +183,9 @@ private slots:
         QVERIFY(!find(nav, "Organizaciones").value("active").toBool());
 
         QCOMPARE(find(buildNavigation({org, 150, false, {}, {}, "/"}), "Chat").value("badge").toString(),
-                 QStringLiteral("99+"));
-        QCOMPARE(find(buildNavigation({org, 0, false, {}, {}, "/"}), "Chat").value("badge").toString(), QString());
+            QStringLiteral("99+"));
+        QCOMPARE(
+            find(buildNavigation({org, 0, false, {}, {}, "/"}), "Chat").value("badge").toString(), QString());
         QCOMPARE(badgeText(99), QStringLiteral("99"));
     }
 
@@ -177,19 +195,21 @@ private slots:
         QTest::addColumn<bool>("staff");
         QTest::addColumn<QStringList>("areas");
         QTest::addColumn<QStringList>("labels");
-        const QStringList base{"Panel principal", "Organizaciones", "Biblia", "Biblioteca musical"};
-        QTest::newRow("no organization") << QVariantMap{} << false << QStringList{} << base;
-        QTest::newRow("no organization, staff") << QVariantMap{} << true << QStringList{} << base + QStringList{"Plataforma"};
+        const QStringList base {"Panel principal", "Organizaciones", "Biblia", "Biblioteca musical"};
+        QTest::newRow("no organization") << QVariantMap {} << false << QStringList {} << base;
+        QTest::newRow("no organization, staff")
+            << QVariantMap {} << true << QStringList {} << base + QStringList {"Plataforma"};
         QTest::newRow("default features")
-            << QVariantMap{{"id", "o1"}} << false << QStringList{}
-            << base + QStringList{"Seminario", "Multimedia", "Asistente IA", "Chat", "Administración"};
-        QTest::newRow("everything on")
-            << QVariantMap{{"id", "o1"},
-                           {"enabledFeatures", QVariantMap{{"worshipMedia", true}, {"people", true}, {"pastoral", true},
-                                                            {"documents", true}}}}
-            << false << QStringList{}
-            << base + QStringList{"Seminario", "Multimedia", "Biblioteca de medios", "Asistente IA", "Chat",
-                                  "Personas", "Pastoral", "Documentos", "Administración"};
+            << QVariantMap {{"id", "o1"}} << false << QStringList {}
+            << base + QStringList {"Seminario", "Multimedia", "Asistente IA", "Chat", "Administración"};
+        QTest::newRow("everything on") << QVariantMap {{"id", "o1"},
+            {"enabledFeatures",
+                QVariantMap {
+                    {"worshipMedia", true}, {"people", true}, {"pastoral", true}, {"documents", true}}}}
+                                       << false << QStringList {}
+                                       << base
+                + QStringList {"Seminario", "Multimedia", "Biblioteca de medios", "Asistente IA", "Chat",
+                    "Personas", "Pastoral", "Documentos", "Administración"};
     }
     void navigationEntries()
     {
@@ -205,14 +225,17 @@ private slots:
 
     void platformChildren()
     {
-        const auto nav = marevo::shell::buildNavigation({{}, 0, true, "support_agent", {"content", "support"}, "/admin"});
+        const auto nav = marevo::shell::buildNavigation(
+            {{}, 0, true, "support_agent", {"content", "support"}, "/admin"});
         QStringList got;
         for (const QVariant &c : nav.last().toMap().value("children").toList())
             got << c.toMap().value("label").toString();
-        QCOMPARE(got, QStringList({"Panel", "Historias", "Cursos globales", "Devocionales", "Comunicaciones", "Soporte"}));
+        QCOMPARE(got,
+            QStringList(
+                {"Panel", "Historias", "Cursos globales", "Devocionales", "Comunicaciones", "Soporte"}));
         const auto super = marevo::shell::buildNavigation({{}, 0, true, "superadmin", {}, "/"});
         QCOMPARE(super.last().toMap().value("children").toList().last().toMap().value("label").toString(),
-                 QStringLiteral("Staff"));
+            QStringLiteral("Staff"));
     }
 
     void locationAndQuery()

@@ -1,8 +1,8 @@
 #include "ApiClient.h"
 #include "AppRoutes.h"
 #include "AppearanceContext.h"
-#include "Await.h"
 #include "AuthContext.h"
+#include "Await.h"
 #include "ChatStatusContext.h"
 #include "ClientSession.h"
 #include "FakeService.h"
@@ -24,7 +24,6 @@
 #include <QtTest>
 
 using namespace marevo::shell;
-
 
 // The shared state every screen reads: appearance, organizations and features, sidebar, the
 // query cache, the realtime channel and the unread badge.
@@ -55,12 +54,24 @@ private slots:
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("fontSize");
         QTest::addColumn<int>("rootSize");
-        QTest::newRow("only theme dark") << R"({"theme":"dark"})" << "dark" << "normal" << 16;
-        QTest::newRow("only large") << R"({"fontSize":"large"})" << "light" << "large" << 18;
-        QTest::newRow("small") << R"({"theme":"light","fontSize":"small"})" << "light" << "small" << 14;
-        QTest::newRow("unreadable") << "{theme" << "light" << "normal" << 16;
-        QTest::newRow("absent") << "" << "light" << "normal" << 16;
-        QTest::newRow("unknown values") << R"({"theme":"sepia","fontSize":9})" << "light" << "normal" << 16;
+        QTest::newRow("only theme dark") << R"({"theme":"dark"})"
+                                         << "dark"
+                                         << "normal" << 16;
+        QTest::newRow("only large") << R"({"fontSize":"large"})"
+                                    << "light"
+                                    << "large" << 18;
+        QTest::newRow("small") << R"({"theme":"light","fontSize":"small"})"
+                               << "light"
+                               << "small" << 14;
+        QTest::newRow("unreadable") << "{theme"
+                                    << "light"
+                                    << "normal" << 16;
+        QTest::newRow("absent") << ""
+                                << "light"
+                                << "normal" << 16;
+        QTest::newRow("unknown values") << R"({"theme":"sepia","fontSize":9})"
+                                        << "light"
+                                        << "normal" << 16;
     }
     void appearance()
     {
@@ -76,8 +87,9 @@ private slots:
         QCOMPARE(a->rootSize(), rootSize);
         // Saved whole at once, and each setter keeps the other field.
         a->setFontSize("large");
-        QCOMPARE(QJsonDocument::fromJson(LocalStore::instance()->value("marevo-appearance").toUtf8()).object(),
-                 (QJsonObject{{"theme", theme}, {"fontSize", "large"}}));
+        QCOMPARE(
+            QJsonDocument::fromJson(LocalStore::instance()->value("marevo-appearance").toUtf8()).object(),
+            (QJsonObject {{"theme", theme}, {"fontSize", "large"}}));
     }
 
     void features_data()
@@ -86,14 +98,15 @@ private slots:
         QTest::addColumn<QStringList>("on");
         QTest::addColumn<QStringList>("off");
         QTest::newRow("only seminary off")
-            << QVariantMap{{"id", "o1"}, {"enabledFeatures", QVariantMap{{"seminary", false}}}}
-            << QStringList{"worship", "people", "documents", "chat", "pastoral"} << QStringList{"seminary"};
+            << QVariantMap {{"id", "o1"}, {"enabledFeatures", QVariantMap {{"seminary", false}}}}
+            << QStringList {"worship", "people", "documents", "chat", "pastoral"} << QStringList {"seminary"};
         QTest::newRow("no map: defaults")
-            << QVariantMap{{"id", "o2"}} << QStringList{"chat", "seminary", "worship", "aiAssistant", "bible"}
-            << QStringList{"people", "documents", "pastoral", "worshipMedia"};
-        QTest::newRow("null map: defaults") << QVariantMap{{"id", "o3"}, {"enabledFeatures", QVariant()}}
-                                            << QStringList{"chat"} << QStringList{"people"};
-        QTest::newRow("no organization") << QVariantMap{} << QStringList{} << QStringList{"chat", "bible"};
+            << QVariantMap {{"id", "o2"}}
+            << QStringList {"chat", "seminary", "worship", "aiAssistant", "bible"}
+            << QStringList {"people", "documents", "pastoral", "worshipMedia"};
+        QTest::newRow("null map: defaults") << QVariantMap {{"id", "o3"}, {"enabledFeatures", QVariant()}}
+                                            << QStringList {"chat"} << QStringList {"people"};
+        QTest::newRow("no organization") << QVariantMap {} << QStringList {} << QStringList {"chat", "bible"};
     }
     void features()
     {
@@ -110,9 +123,12 @@ private slots:
     {
         QTest::addColumn<QString>("remembered");
         QTest::addColumn<QString>("current");
-        QTest::newRow("remembered second") << "o2" << "o2";
-        QTest::newRow("stale id") << "gone" << "o1";
-        QTest::newRow("nothing remembered") << "" << "o1";
+        QTest::newRow("remembered second") << "o2"
+                                           << "o2";
+        QTest::newRow("stale id") << "gone"
+                                  << "o1";
+        QTest::newRow("nothing remembered") << ""
+                                            << "o1";
     }
     void currentOrganization()
     {
@@ -120,7 +136,8 @@ private slots:
         QFETCH(QString, current);
         LocalStore::instance()->setValue("marevo_current_org_id", remembered);
         m_service->on("GET", "/api/organizations",
-                      {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"},{"id":"o2","name":"B"},{"id":"o3","name":"C"}]})")});
+            {FakeService::json(
+                200, R"({"data":[{"id":"o1","name":"A"},{"id":"o2","name":"B"},{"id":"o3","name":"C"}]})")});
         OrganizationContext *orgs = OrganizationContext::instance();
         signIn();
         QTRY_COMPARE(orgs->organizations().size(), 3);
@@ -146,7 +163,8 @@ private slots:
 
     void featureGateRedirectsOnceKnown()
     {
-        m_service->on("GET", "/api/organizations", {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"}]})")});
+        m_service->on(
+            "GET", "/api/organizations", {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"}]})")});
         FeatureGate people;
         people.setFeature("people");
         FeatureGate chat;
@@ -165,7 +183,8 @@ private slots:
     {
         LocalStore::instance()->setValue("marevo_current_org_id", "o1");
         m_service->on("GET", "/api/organizations",
-                      {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"},{"id":"o2","name":"B","enabledFeatures":{"people":true}}]})")});
+            {FakeService::json(200,
+                R"({"data":[{"id":"o1","name":"A"},{"id":"o2","name":"B","enabledFeatures":{"people":true}}]})")});
         // Opened before the list arrives: the route's organization wins once it is known.
         marevo::shell::registerAppRoutes();
         Router router;
@@ -214,7 +233,8 @@ private slots:
 
     void queryRetriesOnceThenShowsError()
     {
-        m_service->on("GET", "/api/flaky", {FakeService::json(500, R"({"error":"Falla"})"), FakeService::json(200, R"({"data":2})")});
+        m_service->on("GET", "/api/flaky",
+            {FakeService::json(500, R"({"error":"Falla"})"), FakeService::json(200, R"({"data":2})")});
         Query q;
         q.setKey({"flaky"});
         q.setPath("/api/flaky");
@@ -245,7 +265,8 @@ private slots:
         QTRY_COMPARE(q.json().toObject().value("chapter").toInt(), 1);
         QTest::qWait(60);
         QCOMPARE(q.json().toObject().value("chapter").toInt(), 1);
-        QCOMPARE(QueryCache::instance()->entry({"chapter", "1"})->data.toObject().value("chapter").toInt(), 1);
+        QCOMPARE(
+            QueryCache::instance()->entry({"chapter", "1"})->data.toObject().value("chapter").toInt(), 1);
     }
 
     void invalidationByPrefixRefetchesWhatIsShown()
@@ -270,13 +291,13 @@ private slots:
 
     void reconnectionSchedule()
     {
-        const QList<int> expected{1000, 2000, 4000, 8000, 16000, 30000, 30000};
+        const QList<int> expected {1000, 2000, 4000, 8000, 16000, 30000, 30000};
         for (int n = 0; n < expected.size(); ++n)
             QCOMPARE(WebSocketContext::reconnectDelay(n), expected.at(n));
         QCOMPARE(WebSocketContext::channelUrl("https://api.marevo360.com", "t.k-1").toString(),
-                 QStringLiteral("wss://api.marevo360.com/api/ws?token=t.k-1"));
+            QStringLiteral("wss://api.marevo360.com/api/ws?token=t.k-1"));
         QCOMPARE(WebSocketContext::channelUrl("http://127.0.0.1:8787", "abc").toString(),
-                 QStringLiteral("ws://127.0.0.1:8787/api/ws?token=abc"));
+            QStringLiteral("ws://127.0.0.1:8787/api/ws?token=abc"));
     }
 
     void channelAgainstRealSocket()
@@ -294,9 +315,11 @@ private slots:
         SessionTokens::instance()->holdAccessToken("tok-1");
 
         QStringList seen;
-        const int first = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "a:" + d.toString(); });
-        const int second = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "b:" + d.toString(); });
-        ws->send("typing", QJsonObject{{"conversationId", "c1"}}); // closed: dropped, no error
+        const int first
+            = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "a:" + d.toString(); });
+        const int second
+            = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "b:" + d.toString(); });
+        ws->send("typing", QJsonObject {{"conversationId", "c1"}}); // closed: dropped, no error
 
         ws->connectNow();
         QTRY_VERIFY(server.hasPendingConnections());
@@ -332,12 +355,14 @@ private slots:
 
     void unreadFollowsNewMessages()
     {
-        m_service->on("GET", "/api/organizations", {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"}]})")});
+        m_service->on(
+            "GET", "/api/organizations", {FakeService::json(200, R"({"data":[{"id":"o1","name":"A"}]})")});
         const int total = 3;
         m_service->on("GET", "/api/organizations/o1/conversations", [total](const FakeService::Request &) {
-            return FakeService::json(200, QStringLiteral(R"({"data":[{"id":"c1","unreadCount":%1},{"id":"c2","unreadCount":2}]})")
-                                              .arg(total)
-                                              .toUtf8());
+            return FakeService::json(200,
+                QStringLiteral(R"({"data":[{"id":"c1","unreadCount":%1},{"id":"c2","unreadCount":2}]})")
+                    .arg(total)
+                    .toUtf8());
         });
         ChatStatusContext *chat = ChatStatusContext::instance();
         signIn();

@@ -11,7 +11,8 @@ namespace marevo::test {
 
 namespace detail {
 template<typename T>
-QCoro::Task<> run(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, bool &done, QEventLoop &loop)
+QCoro::Task<> run(
+    QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, bool &done, QEventLoop &loop)
 {
     try {
         result.emplace(co_await task);
@@ -34,8 +35,7 @@ inline QCoro::Task<> runVoid(QCoro::Task<> task, std::exception_ptr &error, bool
 }
 } // namespace detail
 
-template<typename T>
-T await(QCoro::Task<T> &&task)
+template<typename T> T await(QCoro::Task<T> &&task)
 {
     QEventLoop loop;
     bool done = false;

@@ -2,8 +2,8 @@
 
 // Header only: the test that includes it links the client and shell libraries.
 #include "ApiClient.h"
-#include "Await.h"
 #include "AuthContext.h"
+#include "Await.h"
 #include "FakeService.h"
 #include "QueryCache.h"
 #include "WebSocketContext.h"

@@ -110,8 +110,8 @@ void FakeService::readFrom(QTcpSocket *socket)
                 return;
             QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";
             if (answer.status != 204)
-                head += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(answer.body.size())
-                        + "\r\n";
+                head += "Content-Type: application/json\r\nContent-Length: "
+                    + QByteArray::number(answer.body.size()) + "\r\n";
             head += "\r\n";
             guard->write(head + (answer.status == 204 ? QByteArray() : answer.body));
         });

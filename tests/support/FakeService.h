@@ -18,7 +18,7 @@ public:
     struct Request
     {
         QByteArray method;
-        QString path;  // before "?", as sent
+        QString path; // before "?", as sent
         QString query; // after "?", as sent
         QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
@@ -39,7 +39,10 @@ public:
     // Answers in turn; the last one keeps answering.
     void on(const QByteArray &method, const QString &path, QList<Answer> answers);
     void on(const QByteArray &method, const QString &path, Script script);
-    static Answer json(int status, const QByteArray &body, int delayMs = 0) { return {status, body, delayMs}; }
+    static Answer json(int status, const QByteArray &body, int delayMs = 0)
+    {
+        return {status, body, delayMs};
+    }
 
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;

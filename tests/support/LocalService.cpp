@@ -39,8 +39,8 @@ void LocalService::stop()
         m_process.kill();
 }
 
-int LocalService::runClient(
-    const QString &clientData, const QStringList &arguments, const QList<QPair<QString, QString>> &environment) const
+int LocalService::runClient(const QString &clientData, const QStringList &arguments,
+    const QList<QPair<QString, QString>> &environment) const
 {
     QProcess client;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -52,7 +52,8 @@ int LocalService::runClient(
         env.insert(name, value);
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.start(QCoreApplication::applicationFilePath(), QStringList {QStringLiteral("--phase")} + arguments);
+    client.start(
+        QCoreApplication::applicationFilePath(), QStringList {QStringLiteral("--phase")} + arguments);
     if (!client.waitForFinished(90000))
         return -1;
     return client.exitCode();

@@ -5,20 +5,20 @@
 #include "HostSettings.h"
 #include "UpdateCheck.h"
 
-#include <QSslCertificate>
 #include "AppearanceContext.h"
 #include "AuthContext.h"
 #include "HostAssets.h"
 #include "WindowHost.h"
+#include <QSslCertificate>
 
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
-#include <QProcessEnvironment>
 #include <QTimer>
 #include <cstdio>
 
@@ -54,8 +54,8 @@ int main(int argc, char *argv[])
     if (dark)
         AppearanceContext::instance()->setTheme(QStringLiteral("dark"));
     // The service and signing key come from the environment, as for the client itself.
-    const auto settings = marevo::HostSettings::assemble({QStringLiteral("marevo")},
-                                                         QProcessEnvironment::systemEnvironment(), &error);
+    const auto settings = marevo::HostSettings::assemble(
+        {QStringLiteral("marevo")}, QProcessEnvironment::systemEnvironment(), &error);
     if (settings)
         marevo::HostSettings::setCurrent(*settings);
     QQmlApplicationEngine engine;
@@ -66,7 +66,8 @@ int main(int argc, char *argv[])
         if (a.startsWith(u"as=")) {
             const QString email = a.mid(3);
             QTimer::singleShot(300, [email] {
-                AuthContext::instance()->signIn(email, qEnvironmentVariable("MAREVO_DEMO_PASSWORD", QStringLiteral("marevo-demo")));
+                AuthContext::instance()->signIn(
+                    email, qEnvironmentVariable("MAREVO_DEMO_PASSWORD", QStringLiteral("marevo-demo")));
             });
         }
     }
@@ -86,7 +87,9 @@ int main(int argc, char *argv[])
     }
     QQuickWindow *window = WindowHost::instance()->window(QStringLiteral("main"));
     window->resize(size);
-    const int settle = qEnvironmentVariableIntValue("SHOT_SETTLE_MS") > 0 ? qEnvironmentVariableIntValue("SHOT_SETTLE_MS") : 1500;
+    const int settle = qEnvironmentVariableIntValue("SHOT_SETTLE_MS") > 0
+        ? qEnvironmentVariableIntValue("SHOT_SETTLE_MS")
+        : 1500;
     QTimer::singleShot(settle, &app, [&] {
         const QImage image = window->grabWindow();
         app.exit(image.save(args.at(1)) ? 0 : 1);

@@ -18,7 +18,8 @@ namespace {
 // Channels within `tolerance` levels of 0..255.
 bool near(QRgb actual, QColor expected, int tolerance = 2)
 {
-    return std::abs(qRed(actual) - expected.red()) <= tolerance && std::abs(qGreen(actual) - expected.green()) <= tolerance
+    return std::abs(qRed(actual) - expected.red()) <= tolerance
+        && std::abs(qGreen(actual) - expected.green()) <= tolerance
         && std::abs(qBlue(actual) - expected.blue()) <= tolerance
         && std::abs(qAlpha(actual) - expected.alpha()) <= tolerance;
 }
@@ -137,7 +138,8 @@ private slots:
         QTest::newRow("colour") << "#123" << 1;
         QTest::newRow("image cover") << "url(\"https://x/a.png\") center/cover no-repeat" << 1;
         QTest::newRow("unquoted url") << "url(https://x/a.png) no-repeat left top / 50% auto" << 1;
-        QTest::newRow("layers and colour last") << "linear-gradient(red, blue), url(a.png) repeat-x, #000" << 3;
+        QTest::newRow("layers and colour last")
+            << "linear-gradient(red, blue), url(a.png) repeat-x, #000" << 3;
         QTest::newRow("colour not last") << "red, linear-gradient(red, blue)" << -1;
         QTest::newRow("gradient one stop") << "linear-gradient(red)" << -1;
         QTest::newRow("unknown function") << "conic-gradient(red, blue)" << -1;
@@ -164,15 +166,16 @@ private slots:
 
     void positions()
     {
-        const auto bg = parseBackground(u"url(a.png) right 20px bottom 10% no-repeat, url(b.png) top left, url(c.png) 30px");
+        const auto bg = parseBackground(
+            u"url(a.png) right 20px bottom 10% no-repeat, url(b.png) top left, url(c.png) 30px");
         QVERIFY(bg);
-        QCOMPARE(bg->layers.at(0).position.x, (LengthPercentage{-20, 100}));
-        QCOMPARE(bg->layers.at(0).position.y, (LengthPercentage{0, 90}));
-        QCOMPARE(bg->layers.at(1).position.x, (LengthPercentage{0, 0}));
-        QCOMPARE(bg->layers.at(1).position.y, (LengthPercentage{0, 0}));
-        QCOMPARE(bg->layers.at(2).position.x, (LengthPercentage{30, 0}));
-        QCOMPARE(bg->layers.at(2).position.y, (LengthPercentage{0, 50}));
-        QCOMPARE(bg->externalUrls(), (QStringList{"a.png", "b.png", "c.png"}));
+        QCOMPARE(bg->layers.at(0).position.x, (LengthPercentage {-20, 100}));
+        QCOMPARE(bg->layers.at(0).position.y, (LengthPercentage {0, 90}));
+        QCOMPARE(bg->layers.at(1).position.x, (LengthPercentage {0, 0}));
+        QCOMPARE(bg->layers.at(1).position.y, (LengthPercentage {0, 0}));
+        QCOMPARE(bg->layers.at(2).position.x, (LengthPercentage {30, 0}));
+        QCOMPARE(bg->layers.at(2).position.y, (LengthPercentage {0, 50}));
+        QCOMPARE(bg->externalUrls(), (QStringList {"a.png", "b.png", "c.png"}));
     }
 
     // Pixels of a gradient at 200 x 100: (x, y) -> expected colour.
@@ -181,40 +184,58 @@ private slots:
         QTest::addColumn<QString>("css");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("to right, left edge") << "linear-gradient(to right, #ff0000, #0000ff)" << QPoint(0, 50) << QColor(254, 0, 1);
-        QTest::newRow("to right, middle") << "linear-gradient(to right, #ff0000, #0000ff)" << QPoint(100, 10) << QColor(127, 0, 128);
-        QTest::newRow("default is to bottom") << "linear-gradient(#000, #fff)" << QPoint(5, 99) << QColor(254, 254, 254);
-        QTest::newRow("angle 90deg") << "linear-gradient(90deg, #000, #fff)" << QPoint(199, 0) << QColor(254, 254, 254);
+        QTest::newRow("to right, left edge")
+            << "linear-gradient(to right, #ff0000, #0000ff)" << QPoint(0, 50) << QColor(254, 0, 1);
+        QTest::newRow("to right, middle")
+            << "linear-gradient(to right, #ff0000, #0000ff)" << QPoint(100, 10) << QColor(127, 0, 128);
+        QTest::newRow("default is to bottom")
+            << "linear-gradient(#000, #fff)" << QPoint(5, 99) << QColor(254, 254, 254);
+        QTest::newRow("angle 90deg") << "linear-gradient(90deg, #000, #fff)" << QPoint(199, 0)
+                                     << QColor(254, 254, 254);
         // The corner line runs through the two other corners, which take the middle colour.
-        QTest::newRow("to corner, other corner") << "linear-gradient(to bottom right, #000, #fff)" << QPoint(199, 0) << QColor(128, 128, 128);
-        QTest::newRow("to corner, far corner") << "linear-gradient(to bottom right, #000, #fff)" << QPoint(199, 99) << QColor(255, 255, 255);
-        QTest::newRow("hard stop") << "linear-gradient(to right, red 50%, blue 50%)" << QPoint(99, 0) << QColor(255, 0, 0);
-        QTest::newRow("hard stop after") << "linear-gradient(to right, red 50%, blue 50%)" << QPoint(100, 0) << QColor(0, 0, 255);
-        QTest::newRow("transparent keeps colour") << "linear-gradient(to right, transparent, #ff0000)" << QPoint(100, 0) << QColor(255, 0, 0, 128);
-        QTest::newRow("stop order fixed up") << "linear-gradient(to right, red 80%, blue 20%)" << QPoint(170, 0) << QColor(0, 0, 255);
-        QTest::newRow("repeating") << "repeating-linear-gradient(to right, #000 0px, #fff 20px)" << QPoint(50, 0) << QColor(133, 133, 133);
-        QTest::newRow("radial centre") << "radial-gradient(ellipse at 50% 50%, #fff 0%, #000 100%)" << QPoint(100, 50) << QColor(255, 255, 255);
-        QTest::newRow("radial farthest corner") << "radial-gradient(#fff, #000)" << QPoint(0, 0) << QColor(2, 2, 2);
-        QTest::newRow("radial ellipse at side") << "radial-gradient(ellipse at 50% 50%, #fff 0%, #000 100%)" << QPoint(199, 50) << QColor(76, 76, 76);
-        QTest::newRow("circle closest side") << "radial-gradient(circle closest-side at 50% 50%, #fff, #000)" << QPoint(100, 0) << QColor(0, 0, 0);
-        QTest::newRow("circle explicit") << "radial-gradient(circle 10px at 0 0, red, blue)" << QPoint(20, 20) << QColor(0, 0, 255);
+        QTest::newRow("to corner, other corner")
+            << "linear-gradient(to bottom right, #000, #fff)" << QPoint(199, 0) << QColor(128, 128, 128);
+        QTest::newRow("to corner, far corner")
+            << "linear-gradient(to bottom right, #000, #fff)" << QPoint(199, 99) << QColor(255, 255, 255);
+        QTest::newRow("hard stop") << "linear-gradient(to right, red 50%, blue 50%)" << QPoint(99, 0)
+                                   << QColor(255, 0, 0);
+        QTest::newRow("hard stop after")
+            << "linear-gradient(to right, red 50%, blue 50%)" << QPoint(100, 0) << QColor(0, 0, 255);
+        QTest::newRow("transparent keeps colour")
+            << "linear-gradient(to right, transparent, #ff0000)" << QPoint(100, 0) << QColor(255, 0, 0, 128);
+        QTest::newRow("stop order fixed up")
+            << "linear-gradient(to right, red 80%, blue 20%)" << QPoint(170, 0) << QColor(0, 0, 255);
+        QTest::newRow("repeating") << "repeating-linear-gradient(to right, #000 0px, #fff 20px)"
+                                   << QPoint(50, 0) << QColor(133, 133, 133);
+        QTest::newRow("radial centre") << "radial-gradient(ellipse at 50% 50%, #fff 0%, #000 100%)"
+                                       << QPoint(100, 50) << QColor(255, 255, 255);
+        QTest::newRow("radial farthest corner")
+            << "radial-gradient(#fff, #000)" << QPoint(0, 0) << QColor(2, 2, 2);
+        QTest::newRow("radial ellipse at side") << "radial-gradient(ellipse at 50% 50%, #fff 0%, #000 100%)"
+                                                << QPoint(199, 50) << QColor(76, 76, 76);
+        QTest::newRow("circle closest side") << "radial-gradient(circle closest-side at 50% 50%, #fff, #000)"
+                                             << QPoint(100, 0) << QColor(0, 0, 0);
+        QTest::newRow("circle explicit")
+            << "radial-gradient(circle 10px at 0 0, red, blue)" << QPoint(20, 20) << QColor(0, 0, 255);
         QTest::newRow("vignette inside") << layers::vignette(0.5) << QPoint(100, 50) << QColor(0, 0, 0, 0);
         QTest::newRow("vignette corner") << layers::vignette(0.5) << QPoint(0, 0) << QColor(0, 0, 0, 127);
-        QTest::newRow("hint") << "linear-gradient(to right, #000, 10%, #fff)" << QPoint(20, 0) << QColor(128, 128, 128);
+        QTest::newRow("hint") << "linear-gradient(to right, #000, 10%, #fff)" << QPoint(20, 0)
+                              << QColor(128, 128, 128);
     }
     void gradients()
     {
         QFETCH(QString, css);
         QFETCH(QPoint, at);
         QFETCH(QColor, colour);
-        const QImage image =
-            BackgroundRasterizer::render(css, QSize(200, 100), Qt::magenta).convertToFormat(QImage::Format_ARGB32);
+        const QImage image = BackgroundRasterizer::render(css, QSize(200, 100), Qt::magenta)
+                                 .convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(near(image.pixel(at), colour, 3), qPrintable(describe(image.pixel(at))));
     }
 
     void invalidFallsBack()
     {
-        const QImage image = BackgroundRasterizer::render("linear-gradient(red", QSize(10, 10), QColor("#222222"));
+        const QImage image
+            = BackgroundRasterizer::render("linear-gradient(red", QSize(10, 10), QColor("#222222"));
         QCOMPARE(image.pixel(5, 5), qRgb(0x22, 0x22, 0x22));
     }
 
@@ -224,8 +245,8 @@ private slots:
         QImage wide(40, 10, QImage::Format_ARGB32);
         wide.fill(Qt::green);
         QPainter(&wide).fillRect(15, 0, 10, 10, Qt::red);
-        const QImage cover =
-            BackgroundRasterizer::render("url(\"" + pngDataUrl(wide) + "\") center/cover no-repeat", QSize(100, 200), Qt::black);
+        const QImage cover = BackgroundRasterizer::render(
+            "url(\"" + pngDataUrl(wide) + "\") center/cover no-repeat", QSize(100, 200), Qt::black);
         QCOMPARE(cover.pixel(5, 100), qRgb(255, 0, 0));
         QCOMPARE(cover.pixel(95, 190), qRgb(255, 0, 0));
 
@@ -236,7 +257,8 @@ private slots:
         const QString url = pngDataUrl(source);
 
         // No repeat at the natural size leaves the rest to the colour layer below.
-        const QImage single = BackgroundRasterizer::render("url(\"" + url + "\") no-repeat, #00ff00", QSize(10, 10), Qt::black);
+        const QImage single = BackgroundRasterizer::render(
+            "url(\"" + url + "\") no-repeat, #00ff00", QSize(10, 10), Qt::black);
         QCOMPARE(single.pixel(0, 0), qRgb(255, 0, 0));
         QCOMPARE(single.pixel(1, 0), qRgb(0, 0, 255));
         QCOMPARE(single.pixel(5, 5), qRgb(0, 255, 0));
@@ -252,25 +274,30 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         source.save(&buffer, "PNG");
         const QString css = "url(https://cdn.example/a.png) no-repeat, #00ff00";
-        QCOMPARE(BackgroundRasterizer::render(css, QSize(4, 4), Qt::black, {{"https://cdn.example/a.png", png}}).pixel(0, 0),
-                 qRgb(255, 0, 0));
+        QCOMPARE(
+            BackgroundRasterizer::render(css, QSize(4, 4), Qt::black, {{"https://cdn.example/a.png", png}})
+                .pixel(0, 0),
+            qRgb(255, 0, 0));
         QCOMPARE(BackgroundRasterizer::render(css, QSize(4, 4), Qt::black).pixel(0, 0), qRgb(0, 255, 0));
-        QCOMPARE(BackgroundRasterizer::render(css, QSize(4, 4), Qt::black, {{"https://cdn.example/a.png", "not an image"}})
+        QCOMPARE(BackgroundRasterizer::render(
+                     css, QSize(4, 4), Qt::black, {{"https://cdn.example/a.png", "not an image"}})
                      .pixel(0, 0),
-                 qRgb(0, 255, 0));
+            qRgb(0, 255, 0));
     }
 
     void svgSizing()
     {
         // A percentage-sized SVG with a viewBox is contained in the box and then repeated.
-        const QString svg = layers::svgUrl("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" height=\"100%\" "
-                                           "viewBox=\"0 0 20 10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
+        const QString svg = layers::svgUrl(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" height=\"100%\" "
+            "viewBox=\"0 0 20 10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
         const QImage image = BackgroundRasterizer::render(svg + ", #000000", QSize(40, 20), Qt::black);
         QCOMPARE(image.pixel(5, 5), qRgb(255, 0, 0));
         QCOMPARE(image.pixel(35, 5), qRgb(0, 0, 0));
         // Fixed size: drawn at its own size and tiled.
-        const QString fixed = layers::svgUrl("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
-                                             "<circle cx=\"2\" cy=\"2\" r=\"1\" fill=\"blue\" opacity=\"0.5\"/></svg>");
+        const QString fixed
+            = layers::svgUrl("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                             "<circle cx=\"2\" cy=\"2\" r=\"1\" fill=\"blue\" opacity=\"0.5\"/></svg>");
         const QImage dots = BackgroundRasterizer::render(fixed + ", #000000", QSize(8, 8), Qt::black);
         QCOMPARE(dots.pixel(6, 6), dots.pixel(2, 2));
         QVERIFY(qBlue(dots.pixel(2, 2)) > 60 && qBlue(dots.pixel(2, 2)) < 140);
@@ -280,14 +307,16 @@ private slots:
     void blurFilter()
     {
         // A blurred square keeps its mass while the filter region holds it, and nothing leaves the region.
-        const QByteArray markup = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">"
-                                  "<filter id=\"f\" x=\"-1\" y=\"-1\" width=\"3\" height=\"3\"><feGaussianBlur stdDeviation=\"6\"/></filter>"
-                                  "<rect x=\"80\" y=\"80\" width=\"40\" height=\"40\" fill=\"#fff\" filter=\"url(#f)\"/></svg>";
+        const QByteArray markup
+            = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">"
+              "<filter id=\"f\" x=\"-1\" y=\"-1\" width=\"3\" height=\"3\"><feGaussianBlur "
+              "stdDeviation=\"6\"/></filter>"
+              "<rect x=\"80\" y=\"80\" width=\"40\" height=\"40\" fill=\"#fff\" filter=\"url(#f)\"/></svg>";
         const auto svg = SvgImage::parse(markup);
         QVERIFY(svg);
         const QImage blurred = svg->render(QSize(200, 200));
         QVERIFY(std::abs(alphaSum(blurred) - 40 * 40 * 255) < 40 * 40 * 255 * 0.01);
-        QVERIFY(qAlpha(blurred.pixel(78, 100)) > 60);   // spread past the edge
+        QVERIFY(qAlpha(blurred.pixel(78, 100)) > 60); // spread past the edge
         QVERIFY(qAlpha(blurred.pixel(100, 100)) > 250); // centre still solid
 
         // With the default region (10 % margin) the glow is cut at the region's edge, as browsers do.
@@ -302,7 +331,8 @@ private slots:
     {
         // A negative deviation is an error: the element is not drawn; a missing filter draws nothing too.
         for (const char *filter : {"<filter id=\"f\"><feGaussianBlur stdDeviation=\"-1\"/></filter>", ""}) {
-            const QByteArray markup = QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">") + filter
+            const QByteArray markup
+                = QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">") + filter
                 + "<rect width=\"10\" height=\"10\" fill=\"#fff\" filter=\"url(#f)\"/></svg>";
             QCOMPARE(alphaSum(SvgImage::parse(markup)->render(QSize(10, 10))), 0.0);
         }
@@ -342,11 +372,16 @@ private slots:
         QTest::addColumn<QList<float>>("in");
         QTest::addColumn<QList<float>>("out");
         const auto sat = int(svg::ColorMatrixType::Saturate), hue = int(svg::ColorMatrixType::HueRotate);
-        QTest::newRow("saturate 0 gives grey") << sat << 0.0 << QList<float>{1, 0, 0, 1} << QList<float>{0.213f, 0.213f, 0.213f, 1};
-        QTest::newRow("saturate 1 is identity") << sat << 1.0 << QList<float>{0.2f, 0.4f, 0.6f, 1} << QList<float>{0.2f, 0.4f, 0.6f, 1};
-        QTest::newRow("hue 0 is identity") << hue << 0.0 << QList<float>{0.2f, 0.4f, 0.6f, 1} << QList<float>{0.2f, 0.4f, 0.6f, 1};
-        QTest::newRow("hue works unpremultiplied") << hue << 0.0 << QList<float>{0.1f, 0.2f, 0.3f, 0.5f} << QList<float>{0.1f, 0.2f, 0.3f, 0.5f};
-        QTest::newRow("hue 180 of grey stays grey") << hue << 180.0 << QList<float>{0.5f, 0.5f, 0.5f, 1} << QList<float>{0.5f, 0.5f, 0.5f, 1};
+        QTest::newRow("saturate 0 gives grey")
+            << sat << 0.0 << QList<float> {1, 0, 0, 1} << QList<float> {0.213f, 0.213f, 0.213f, 1};
+        QTest::newRow("saturate 1 is identity")
+            << sat << 1.0 << QList<float> {0.2f, 0.4f, 0.6f, 1} << QList<float> {0.2f, 0.4f, 0.6f, 1};
+        QTest::newRow("hue 0 is identity")
+            << hue << 0.0 << QList<float> {0.2f, 0.4f, 0.6f, 1} << QList<float> {0.2f, 0.4f, 0.6f, 1};
+        QTest::newRow("hue works unpremultiplied")
+            << hue << 0.0 << QList<float> {0.1f, 0.2f, 0.3f, 0.5f} << QList<float> {0.1f, 0.2f, 0.3f, 0.5f};
+        QTest::newRow("hue 180 of grey stays grey")
+            << hue << 180.0 << QList<float> {0.5f, 0.5f, 0.5f, 1} << QList<float> {0.5f, 0.5f, 0.5f, 1};
     }
     void colourMatrix()
     {
@@ -368,7 +403,8 @@ private slots:
         QVERIFY(!cache.contains(css, QSize(100, 100), Qt::black));
         const QImage first = cache.image(css, QSize(100, 100), Qt::black);
         QVERIFY(cache.contains(css, QSize(100, 100), Qt::black));
-        QCOMPARE(cache.image(css, QSize(100, 100), Qt::black).constBits(), first.constBits()); // shared, not redrawn
+        QCOMPARE(cache.image(css, QSize(100, 100), Qt::black).constBits(),
+            first.constBits()); // shared, not redrawn
         QVERIFY(!cache.contains(css, QSize(100, 50), Qt::black));
         // The budget keeps the most recent rasters.
         for (int w = 101; w <= 104; ++w)

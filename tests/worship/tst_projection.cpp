@@ -14,10 +14,10 @@ class Recorder
 public:
     Recorder()
     {
-        m_id = HostEvents::instance()->listen(ProjectionChannel::eventName,
-                                              [this](const QString &, const QJsonValue &payload) {
-                                                  m_messages << describe(payload.toObject());
-                                              });
+        m_id = HostEvents::instance()->listen(
+            ProjectionChannel::eventName, [this](const QString &, const QJsonValue &payload) {
+                m_messages << describe(payload.toObject());
+            });
     }
     ~Recorder() { HostEvents::instance()->unlisten(ProjectionChannel::eventName, m_id); }
     QStringList take() { return std::exchange(m_messages, {}); }
@@ -32,7 +32,8 @@ public:
         if (data.isArray())
             return type + ":" + QString::number(data.toArray().size());
         if (data.isObject())
-            return type + ":" + data.toObject().value(data.toObject().contains("id") ? "id" : "name").toString();
+            return type + ":"
+                + data.toObject().value(data.toObject().contains("id") ? "id" : "name").toString();
         if (data.isBool())
             return type + ":" + (data.toBool() ? "true" : "false");
         if (data.isNull())
@@ -49,7 +50,8 @@ QJsonArray slides(int n)
 {
     QJsonArray a;
     for (int i = 0; i < n; ++i)
-        a.append(QJsonObject{{"id", QString("s%1").arg(i)}, {"itemId", "x"}, {"type", "custom"}, {"content", "c"}});
+        a.append(QJsonObject {
+            {"id", QString("s%1").arg(i)}, {"itemId", "x"}, {"type", "custom"}, {"content", "c"}});
     return a;
 }
 
@@ -81,41 +83,56 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("black");
 
-        QTest::newRow("set slides") << QStringList{"slides 3"} << QStringList{"slides:3", "slide:s0"} << 0 << false;
+        QTest::newRow("set slides") << QStringList {"slides 3"} << QStringList {"slides:3", "slide:s0"} << 0
+                                    << false;
         QTest::newRow("empty slides send no slide")
-            << QStringList{"slides 0"} << QStringList{"slides:0"} << 0 << false;
+            << QStringList {"slides 0"} << QStringList {"slides:0"} << 0 << false;
         QTest::newRow("set slides keeps black")
-            << QStringList{"black", "slides 2"} << QStringList{"blackscreen:true", "slides:2", "slide:s0"} << 0 << true;
+            << QStringList {"black", "slides 2"} << QStringList {"blackscreen:true", "slides:2", "slide:s0"}
+            << 0 << true;
         QTest::newRow("go past the end clamps")
-            << QStringList{"slides 5", "goto 7"} << QStringList{"slides:5", "slide:s0", "slide:s4"} << 4 << false;
+            << QStringList {"slides 5", "goto 7"} << QStringList {"slides:5", "slide:s0", "slide:s4"} << 4
+            << false;
         QTest::newRow("go below zero clamps")
-            << QStringList{"slides 5", "goto 2", "goto -3"} << QStringList{"slides:5", "slide:s0", "slide:s2", "slide:s0"} << 0 << false;
+            << QStringList {"slides 5", "goto 2", "goto -3"}
+            << QStringList {"slides:5", "slide:s0", "slide:s2", "slide:s0"} << 0 << false;
         QTest::newRow("go with no slides clears black, sends nothing")
-            << QStringList{"black", "goto 3"} << QStringList{"blackscreen:true"} << 0 << false;
+            << QStringList {"black", "goto 3"} << QStringList {"blackscreen:true"} << 0 << false;
         QTest::newRow("go to the same slide sends it again")
-            << QStringList{"slides 2", "goto 0"} << QStringList{"slides:2", "slide:s0", "slide:s0"} << 0 << false;
+            << QStringList {"slides 2", "goto 0"} << QStringList {"slides:2", "slide:s0", "slide:s0"} << 0
+            << false;
         QTest::newRow("go clears black")
-            << QStringList{"slides 2", "black", "goto 1"} << QStringList{"slides:2", "slide:s0", "blackscreen:true", "slide:s1"} << 1 << false;
-        QTest::newRow("next") << QStringList{"slides 3", "next", "next"} << QStringList{"slides:3", "slide:s0", "slide:s1", "slide:s2"} << 2 << false;
+            << QStringList {"slides 2", "black", "goto 1"}
+            << QStringList {"slides:2", "slide:s0", "blackscreen:true", "slide:s1"} << 1 << false;
+        QTest::newRow("next") << QStringList {"slides 3", "next", "next"}
+                              << QStringList {"slides:3", "slide:s0", "slide:s1", "slide:s2"} << 2 << false;
         QTest::newRow("next on last while black does nothing")
-            << QStringList{"slides 2", "next", "black", "next"} << QStringList{"slides:2", "slide:s0", "slide:s1", "blackscreen:true"} << 1 << true;
+            << QStringList {"slides 2", "next", "black", "next"}
+            << QStringList {"slides:2", "slide:s0", "slide:s1", "blackscreen:true"} << 1 << true;
         QTest::newRow("next clears black")
-            << QStringList{"slides 2", "black", "next"} << QStringList{"slides:2", "slide:s0", "blackscreen:true", "slide:s1"} << 1 << false;
-        QTest::newRow("next with no slides") << QStringList{"next"} << QStringList{} << 0 << false;
+            << QStringList {"slides 2", "black", "next"}
+            << QStringList {"slides:2", "slide:s0", "blackscreen:true", "slide:s1"} << 1 << false;
+        QTest::newRow("next with no slides") << QStringList {"next"} << QStringList {} << 0 << false;
         QTest::newRow("prev at first does nothing")
-            << QStringList{"slides 2", "black", "prev"} << QStringList{"slides:2", "slide:s0", "blackscreen:true"} << 0 << true;
-        QTest::newRow("prev") << QStringList{"slides 3", "goto 2", "prev"} << QStringList{"slides:3", "slide:s0", "slide:s2", "slide:s1"} << 1 << false;
-        QTest::newRow("toggle twice") << QStringList{"black", "black"} << QStringList{"blackscreen:true", "blackscreen:false"} << 0 << false;
-        QTest::newRow("theme") << QStringList{"theme"} << QStringList{"theme:Noche"} << 0 << false;
+            << QStringList {"slides 2", "black", "prev"}
+            << QStringList {"slides:2", "slide:s0", "blackscreen:true"} << 0 << true;
+        QTest::newRow("prev") << QStringList {"slides 3", "goto 2", "prev"}
+                              << QStringList {"slides:3", "slide:s0", "slide:s2", "slide:s1"} << 1 << false;
+        QTest::newRow("toggle twice") << QStringList {"black", "black"}
+                                      << QStringList {"blackscreen:true", "blackscreen:false"} << 0 << false;
+        QTest::newRow("theme") << QStringList {"theme"} << QStringList {"theme:Noche"} << 0 << false;
         QTest::newRow("close sends close first, then resets")
-            << QStringList{"slides 3", "theme", "goto 2", "black", "close", "resync"}
-            << QStringList{"slides:3", "slide:s0", "theme:Noche", "slide:s2", "blackscreen:true", "close", "blackscreen:false"} << 0 << false;
+            << QStringList {"slides 3", "theme", "goto 2", "black", "close", "resync"}
+            << QStringList {"slides:3", "slide:s0", "theme:Noche", "slide:s2", "blackscreen:true", "close",
+                   "blackscreen:false"}
+            << 0 << false;
         QTest::newRow("resync brings theme, slide and black")
-            << QStringList{"slides 2", "theme", "next", "black", "resync"}
-            << QStringList{"slides:2", "slide:s0", "theme:Noche", "slide:s1", "blackscreen:true", "theme:Noche", "slide:s1", "blackscreen:true"}
+            << QStringList {"slides 2", "theme", "next", "black", "resync"}
+            << QStringList {"slides:2", "slide:s0", "theme:Noche", "slide:s1", "blackscreen:true",
+                   "theme:Noche", "slide:s1", "blackscreen:true"}
             << 1 << true;
         QTest::newRow("resync with nothing sends the black flag")
-            << QStringList{"resync"} << QStringList{"blackscreen:false"} << 0 << false;
+            << QStringList {"resync"} << QStringList {"blackscreen:false"} << 0 << false;
     }
     void operations()
     {
@@ -140,7 +157,7 @@ private slots:
             else if (op == "black")
                 context.toggleBlackScreen();
             else if (op == "theme")
-                context.setTheme(QVariantMap{{"name", "Noche"}, {"backgroundColor", "#000"}});
+                context.setTheme(QVariantMap {{"name", "Noche"}, {"backgroundColor", "#000"}});
             else if (op == "close")
                 context.closeProjection();
             else if (op == "resync")
@@ -183,8 +200,8 @@ private slots:
         QSignalSpy ready(&sender, &ProjectionChannel::ready);
         QVERIFY(ready.wait());
         sender.post(ProjectionChannel::message("m", "4"));
-        QTRY_COMPARE(heard, (QStringList{"m:1", "m:2", "m:3", "m:4"}));
-        QTRY_COMPARE(own, (QStringList{"m:1", "m:2", "m:3", "m:4"}));
+        QTRY_COMPARE(heard, (QStringList {"m:1", "m:2", "m:3", "m:4"}));
+        QTRY_COMPARE(own, (QStringList {"m:1", "m:2", "m:3", "m:4"}));
 
         // Closed: nothing more is heard, and the host keeps no listener for it.
         const int before = HostEvents::instance()->listenerCount();
@@ -203,13 +220,24 @@ private slots:
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("logo");
         QTest::addColumn<int>("closes");
-        QTest::newRow("slide turns black off") << QStringList{"blackscreen:true", "slide:s1"} << "s1" << false << "" << "" << 0;
-        QTest::newRow("black after slide") << QStringList{"slide:s1", "blackscreen:true"} << "s1" << true << "" << "" << 0;
-        QTest::newRow("black off") << QStringList{"blackscreen:true", "blackscreen:false"} << "" << false << "" << "" << 0;
-        QTest::newRow("slides ignored") << QStringList{"slide:s1", "slides:x"} << "s1" << false << "" << "" << 0;
-        QTest::newRow("theme and logo kept") << QStringList{"theme:Noche", "logo:https://x/l.png"} << "" << false << "Noche" << "https://x/l.png" << 0;
-        QTest::newRow("unknown type ignored") << QStringList{"other:1"} << "" << false << "" << "" << 0;
-        QTest::newRow("close") << QStringList{"slide:s1", "close"} << "s1" << false << "" << "" << 1;
+        QTest::newRow("slide turns black off")
+            << QStringList {"blackscreen:true", "slide:s1"} << "s1" << false << ""
+            << "" << 0;
+        QTest::newRow("black after slide")
+            << QStringList {"slide:s1", "blackscreen:true"} << "s1" << true << ""
+            << "" << 0;
+        QTest::newRow("black off") << QStringList {"blackscreen:true", "blackscreen:false"} << "" << false
+                                   << ""
+                                   << "" << 0;
+        QTest::newRow("slides ignored") << QStringList {"slide:s1", "slides:x"} << "s1" << false << ""
+                                        << "" << 0;
+        QTest::newRow("theme and logo kept")
+            << QStringList {"theme:Noche", "logo:https://x/l.png"} << "" << false << "Noche"
+            << "https://x/l.png" << 0;
+        QTest::newRow("unknown type ignored") << QStringList {"other:1"} << "" << false << ""
+                                              << "" << 0;
+        QTest::newRow("close") << QStringList {"slide:s1", "close"} << "s1" << false << ""
+                               << "" << 1;
     }
     void output()
     {
@@ -228,12 +256,13 @@ private slots:
             const QString value = entry.section(':', 1);
             QJsonValue data = value;
             if (type == "slide")
-                data = QJsonObject{{"id", value}, {"type", "song"}};
+                data = QJsonObject {{"id", value}, {"type", "song"}};
             else if (type == "theme")
-                data = QJsonObject{{"name", value}};
+                data = QJsonObject {{"name", value}};
             else if (type == "blackscreen")
                 data = value == "true";
-            sender.post(type == "close" ? ProjectionChannel::closeMessage() : ProjectionChannel::message(type, data));
+            sender.post(
+                type == "close" ? ProjectionChannel::closeMessage() : ProjectionChannel::message(type, data));
         }
         settle(recorder);
         QCOMPARE(output.slide().toMap().value("id").toString(), slide);
@@ -250,7 +279,7 @@ private slots:
         ProjectionContext context;
         context.sendLogo("https://x/logo.png");
         QCOMPARE(context.findChildren<ProjectionChannel *>().size(), 1);
-        QTRY_COMPARE(recorder.messages(), QStringList{"logo:https://x/logo.png"});
+        QTRY_COMPARE(recorder.messages(), QStringList {"logo:https://x/logo.png"});
         QTRY_COMPARE(context.findChildren<ProjectionChannel *>().size(), 0);
     }
 };

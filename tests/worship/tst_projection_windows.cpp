@@ -34,7 +34,8 @@ class TestProjectionWindows : public QObject
     static QQuickItem *pageOf(const QString &label, const char *name)
     {
         QQuickWindow *window = WindowHost::instance()->window(label);
-        return window ? qobject_cast<QQuickItem *>(marevo::test::findNamed(window->contentItem(), QString::fromLatin1(name)))
+        return window ? qobject_cast<QQuickItem *>(
+                   marevo::test::findNamed(window->contentItem(), QString::fromLatin1(name)))
                       : nullptr;
     }
 
@@ -59,11 +60,12 @@ private slots:
         QTest::addColumn<QList<ScreenInfo>>("screens");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<int>("preselected");
-        const QList<ScreenInfo> three = {{"eDP-1", QRect(0, 0, 1280, 800), 1}, {"HDMI-1", QRect(1280, 0, 1920, 1080), 1},
-            {"", QRect(3200, 0, 1024, 768), 1}};
-        QTest::newRow("built-in first of three") << three << QStringList {"eDP-1", "HDMI-1", "Pantalla 3"} << 1;
-        QTest::newRow("built-in only") << QList<ScreenInfo> {{"", QRect(0, 0, 1280, 800), 1}}
-                                       << QStringList {"Pantalla 1"} << 0;
+        const QList<ScreenInfo> three = {{"eDP-1", QRect(0, 0, 1280, 800), 1},
+            {"HDMI-1", QRect(1280, 0, 1920, 1080), 1}, {"", QRect(3200, 0, 1024, 768), 1}};
+        QTest::newRow("built-in first of three")
+            << three << QStringList {"eDP-1", "HDMI-1", "Pantalla 3"} << 1;
+        QTest::newRow("built-in only")
+            << QList<ScreenInfo> {{"", QRect(0, 0, 1280, 800), 1}} << QStringList {"Pantalla 1"} << 0;
         QTest::newRow("none") << QList<ScreenInfo> {} << QStringList {} << -1;
     }
     void screenList()
@@ -83,12 +85,15 @@ private slots:
     // Sizes are shown in device pixels and converted back when a window is placed.
     void devicePixels()
     {
-        const QList<ScreenInfo> screens = {{"panel", QRect(0, 0, 1440, 900), 2}, {"proyector", QRect(1440, 0, 1920, 1080), 1}};
+        const QList<ScreenInfo> screens
+            = {{"panel", QRect(0, 0, 1440, 900), 2}, {"proyector", QRect(1440, 0, 1920, 1080), 1}};
         const QList<ScreenDescriptor> described = describeScreens(screens);
         QCOMPARE(QSize(described[0].width, described[0].height), QSize(2880, 1800));
         QCOMPARE(QSize(described[1].width, described[1].height), QSize(1920, 1080));
-        QCOMPARE(placementFor(screens, QRect(0, 0, 2880, 1800)), std::optional<QRect>(QRect(0, 0, 1440, 900)));
-        QCOMPARE(placementFor(screens, QRect(1440, 0, 1920, 1080)), std::optional<QRect>(QRect(1440, 0, 1920, 1080)));
+        QCOMPARE(
+            placementFor(screens, QRect(0, 0, 2880, 1800)), std::optional<QRect>(QRect(0, 0, 1440, 900)));
+        QCOMPARE(placementFor(screens, QRect(1440, 0, 1920, 1080)),
+            std::optional<QRect>(QRect(1440, 0, 1920, 1080)));
         QCOMPARE(placementFor(screens, QRect(5000, 0, 800, 600)), std::nullopt); // unplugged since detection
         // Losing a monitor: a projector goes to the remaining non-primary screen, else the primary.
         QCOMPARE(fallbackScreen({screens[0], {"lateral", QRect(3360, 0, 1280, 1024), 1}}, 0), 1);
@@ -102,7 +107,8 @@ private slots:
         stage.setProperty("stage", true);
         stage.receive(QJsonObject {{"type", "theme"}, {"data", QJsonObject {{"name", "Clasico"}}}});
         stage.receive(QJsonObject {{"type", "logo"}, {"data", "https://cdn.example/logo.png"}});
-        stage.receive(QJsonObject {{"type", "slide"}, {"data", QJsonObject {{"id", "s1"}, {"content", "Santo"}}}});
+        stage.receive(
+            QJsonObject {{"type", "slide"}, {"data", QJsonObject {{"id", "s1"}, {"content", "Santo"}}}});
         stage.receive(QJsonObject {{"type", "blackscreen"}, {"data", true}});
         QVERIFY(!stage.theme().isValid());
         QCOMPARE(stage.logoUrl(), QString());
@@ -134,8 +140,8 @@ private slots:
         const QVariantMap screen = windows->detectScreens().first().toMap();
         display->showNormal();
         display->setGeometry(50, 60, 400, 300);
-        QCOMPARE(windows->openDisplayOn(screen["left"].toInt(), screen["top"].toInt(), screen["width"].toInt(),
-                     screen["height"].toInt()),
+        QCOMPARE(windows->openDisplayOn(screen["left"].toInt(), screen["top"].toInt(),
+                     screen["width"].toInt(), screen["height"].toInt()),
             QString());
         QCOMPARE(WindowHost::instance()->window("projection"), display);
         QCOMPARE(WindowHost::instance()->labels(), (QStringList {"main", "projection"}));
@@ -171,9 +177,11 @@ private slots:
         QTRY_VERIFY(pageOf("projection", "waiting") && pageOf("projection", "waiting")->isVisible());
 
         ProjectionContext control;
-        control.setSlides(QJsonArray {QJsonObject {{"id", "s1"}, {"itemId", "c"}, {"type", "custom"}, {"content", "Cristo vive"}}});
+        control.setSlides(QJsonArray {
+            QJsonObject {{"id", "s1"}, {"itemId", "c"}, {"type", "custom"}, {"content", "Cristo vive"}}});
         control.goToSlide(0);
-        QTRY_VERIFY(pageOf("projection", "displayRenderer") && pageOf("projection", "displayRenderer")->isVisible());
+        QTRY_VERIFY(
+            pageOf("projection", "displayRenderer") && pageOf("projection", "displayRenderer")->isVisible());
         QVERIFY(!pageOf("projection", "waiting")->isVisible());
         QTRY_VERIFY(pageOf("stage", "sheet") && pageOf("stage", "sheet")->isVisible());
 

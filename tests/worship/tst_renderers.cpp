@@ -32,7 +32,8 @@ QImage shrink(const QImage &source, int factor)
         for (int x = 0; x < out.width(); ++x) {
             int r = 0, g = 0, b = 0;
             for (int j = 0; j < factor; ++j) {
-                const QRgb *line = reinterpret_cast<const QRgb *>(s.constScanLine(y * factor + j)) + x * factor;
+                const QRgb *line
+                    = reinterpret_cast<const QRgb *>(s.constScanLine(y * factor + j)) + x * factor;
                 for (int k = 0; k < factor; ++k) {
                     r += qRed(line[k]);
                     g += qGreen(line[k]);
@@ -59,7 +60,7 @@ Difference compare(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             const int diff = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                       std::abs(qBlue(p) - qBlue(q))});
+                std::abs(qBlue(p) - qBlue(q))});
             sum += diff;
             d.max = std::max(d.max, diff);
         }
@@ -79,7 +80,8 @@ QString presetText(const QString &id)
 
 bool isNear(QRgb pixel, QColor colour, int tolerance)
 {
-    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance
+        && std::abs(qGreen(pixel) - colour.green()) <= tolerance
         && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
@@ -112,9 +114,10 @@ class TestRenderers : public QObject
     }
 
     QQuickItem *showDisplay(const QJsonObject &theme, const QJsonObject &slide, bool black = false,
-                            const QString &logo = QString())
+        const QString &logo = QString())
     {
-        QQuickItem *item = show("import QtQuick\nimport Marevo.Worship\nDisplayRenderer {}", QSize(1920, 1080));
+        QQuickItem *item
+            = show("import QtQuick\nimport Marevo.Worship\nDisplayRenderer {}", QSize(1920, 1080));
         if (!item)
             return nullptr;
         item->setProperty("theme", theme.isEmpty() ? QVariant() : QVariant(theme.toVariantMap()));
@@ -148,12 +151,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QJsonObject>("theme");
-        QTest::newRow("solid") << "solid" << QJsonObject{{"backgroundType", "solid"}, {"backgroundColor", "#1a1a2e"}};
+        QTest::newRow("solid") << "solid"
+                               << QJsonObject {{"backgroundType", "solid"}, {"backgroundColor", "#1a1a2e"}};
         QTest::newRow("gradient") << "gradient"
-                                  << QJsonObject{{"backgroundType", "gradient"}, {"gradientFrom", "#283618"}, {"gradientTo", "#dda15e"}};
-        QTest::newRow("image") << "image" << QJsonObject{{"backgroundType", "image"}, {"backgroundImageUrl", photoUrl()}};
+                                  << QJsonObject {{"backgroundType", "gradient"}, {"gradientFrom", "#283618"},
+                                         {"gradientTo", "#dda15e"}};
+        QTest::newRow("image") << "image"
+                               << QJsonObject {
+                                      {"backgroundType", "image"}, {"backgroundImageUrl", photoUrl()}};
         for (const char *id : {"midnight-orbs", "cinematic-dark", "frozen-glass"})
-            QTest::newRow(id) << id << QJsonObject{{"backgroundType", "creative"}, {"creativeBackground", presetText(id)}};
+            QTest::newRow(id) << id
+                              << QJsonObject {
+                                     {"backgroundType", "creative"}, {"creativeBackground", presetText(id)}};
     }
     void backgrounds()
     {
@@ -161,7 +170,8 @@ private slots:
         QFETCH(QJsonObject, theme);
         const QImage reference(QFINDTESTDATA("references/display-" + name + ".png"));
         QVERIFY(!reference.isNull());
-        QQuickItem *display = showDisplay(theme, QJsonObject{{"id", "1"}, {"type", "custom"}, {"content", ""}});
+        QQuickItem *display
+            = showDisplay(theme, QJsonObject {{"id", "1"}, {"type", "custom"}, {"content", ""}});
         QVERIFY(display);
         QTRY_VERIFY_WITH_TIMEOUT(display->property("backgroundReady").toBool(), 30000);
         const QImage shot = shrink(m_window->grabWindow(), referenceFactor);
@@ -169,7 +179,7 @@ private slots:
         const Difference d = compare(shot, reference.convertToFormat(QImage::Format_RGB32));
         // Grain differs pixel by pixel; averaged over 6 x 6 pixels it must agree closely.
         QVERIFY2(d.mean <= 3.0 && d.max <= 14,
-                 qPrintable(QString("mean %1, max %2").arg(d.mean, 0, 'f', 2).arg(d.max)));
+            qPrintable(QString("mean %1, max %2").arg(d.mean, 0, 'f', 2).arg(d.max)));
     }
 
     // Black screen, no slide and blank slides show plain black and nothing else.
@@ -177,16 +187,18 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("slide");
         QTest::addColumn<bool>("black");
-        QTest::newRow("black screen") << QJsonObject{{"id", "1"}, {"type", "song"}, {"content", "Santo"}} << true;
-        QTest::newRow("no slide") << QJsonObject{} << false;
-        QTest::newRow("blank slide") << QJsonObject{{"id", "1"}, {"type", "blank"}, {"content", "x"}} << false;
+        QTest::newRow("black screen")
+            << QJsonObject {{"id", "1"}, {"type", "song"}, {"content", "Santo"}} << true;
+        QTest::newRow("no slide") << QJsonObject {} << false;
+        QTest::newRow("blank slide") << QJsonObject {{"id", "1"}, {"type", "blank"}, {"content", "x"}}
+                                     << false;
     }
     void blackRules()
     {
         QFETCH(QJsonObject, slide);
         QFETCH(bool, black);
-        const QJsonObject theme{{"backgroundColor", "#ff0000"}, {"frameEnabled", true}, {"frameColor", "#00ff00"},
-                                {"logoEnabled", true}};
+        const QJsonObject theme {{"backgroundColor", "#ff0000"}, {"frameEnabled", true},
+            {"frameColor", "#00ff00"}, {"logoEnabled", true}};
         QQuickItem *display = showDisplay(theme, slide, black, photoUrl());
         QVERIFY(display);
         const QImage shot = m_window->grabWindow();
@@ -198,13 +210,14 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("theme");
         QTest::addColumn<QPointF>("logoAt");
-        QTest::newRow("frame, top left")
-            << QJsonObject{{"frameEnabled", true}, {"logoEnabled", true}, {"logoPosition", "top-left"}} << QPointF(34, 34);
+        QTest::newRow("frame, top left") << QJsonObject {{"frameEnabled", true}, {"logoEnabled", true},
+            {"logoPosition", "top-left"}} << QPointF(34, 34);
         QTest::newRow("no frame, top right")
-            << QJsonObject{{"logoEnabled", true}, {"logoPosition", "top-right"}, {"logoSize", 100}} << QPointF(1920 - 100 - 24, 24);
-        QTest::newRow("wide frame, default corner")
-            << QJsonObject{{"frameEnabled", true}, {"frameInset", 40}, {"frameWidth", 6}, {"logoEnabled", true}}
-            << QPointF(1920 - 60 - 58, 1080 - 60 - 58);
+            << QJsonObject {{"logoEnabled", true}, {"logoPosition", "top-right"}, {"logoSize", 100}}
+            << QPointF(1920 - 100 - 24, 24);
+        QTest::newRow("wide frame, default corner") << QJsonObject {{"frameEnabled", true},
+            {"frameInset", 40}, {"frameWidth", 6}, {"logoEnabled", true}}
+                                                    << QPointF(1920 - 60 - 58, 1080 - 60 - 58);
     }
     void frameAndLogo()
     {
@@ -212,7 +225,8 @@ private slots:
         QFETCH(QPointF, logoAt);
         theme.insert("backgroundColor", "#000000");
         theme.insert("frameColor", "#00ff00");
-        QQuickItem *display = showDisplay(theme, QJsonObject{{"id", "1"}, {"type", "custom"}, {"content", ""}}, false, photoUrl());
+        QQuickItem *display = showDisplay(
+            theme, QJsonObject {{"id", "1"}, {"type", "custom"}, {"content", ""}}, false, photoUrl());
         QVERIFY(display);
         QQuickItem *logo = display->findChild<QQuickItem *>("logo");
         QTRY_VERIFY(logo->isVisible());
@@ -223,28 +237,29 @@ private slots:
         if (frame->isVisible()) {
             const int inset = theme.value("frameInset").toInt(20);
             const QImage shot = m_window->grabWindow();
-            QVERIFY(isNear(shot.pixel(inset, 540), QColor("#00ff00"), 8));   // on the border
+            QVERIFY(isNear(shot.pixel(inset, 540), QColor("#00ff00"), 8)); // on the border
             QVERIFY(isNear(shot.pixel(inset - 1, 540), QColor("#000000"), 8)); // just outside it
         }
     }
 
     void textBlock()
     {
-        const QJsonObject theme{{"backgroundColor", "#000000"}, {"fontSize", 56}, {"fontColor", "#ffffff"}, {"padding", 60},
-                                {"lineHeight", 1.4}, {"referenceSize", 28}, {"textAlign", "center"},
-                                {"textShadow", "2px 2px 8px rgba(0,0,0,0.8)"}};
+        const QJsonObject theme {{"backgroundColor", "#000000"}, {"fontSize", 56}, {"fontColor", "#ffffff"},
+            {"padding", 60}, {"lineHeight", 1.4}, {"referenceSize", 28}, {"textAlign", "center"},
+            {"textShadow", "2px 2px 8px rgba(0,0,0,0.8)"}};
         QString longLine;
         for (int i = 0; i < 40; ++i)
             longLine += "palabra ";
-        const QJsonObject slide{{"id", "1"}, {"type", "bible"}, {"content", "Porque   de tal manera\n" + longLine},
-                                {"subtitle", "Juan 3:16"}};
+        const QJsonObject slide {{"id", "1"}, {"type", "bible"},
+            {"content", "Porque   de tal manera\n" + longLine}, {"subtitle", "Juan 3:16"}};
         QQuickItem *display = showDisplay(theme, slide);
         QVERIFY(display);
         QQuickItem *text = display->findChild<QQuickItem *>("text");
         const QRectF block = text->property("blockRect").toRectF().translated(text->position());
         const QRectF subtitle = text->property("subtitleRect").toRectF().translated(text->position());
         // Wrapped within 90 % of the width, centred, subtitle below with its gap.
-        QVERIFY2(block.width() <= 1920 * 0.9 + 0.5 && block.width() > 1920 * 0.8, qPrintable(QString::number(block.width())));
+        QVERIFY2(block.width() <= 1920 * 0.9 + 0.5 && block.width() > 1920 * 0.8,
+            qPrintable(QString::number(block.width())));
         QCOMPARE(qRound(block.center().x()), 960);
         QCOMPARE(qRound(block.center().y()), 540);
         QVERIFY(subtitle.top() > block.top() + 60 + 56 * 1.4 * 3 - 1); // at least three lines of text first
@@ -265,8 +280,9 @@ private slots:
         QVERIFY(stage);
         QVERIFY(stage->findChild<QQuickItem *>("waiting")->isVisible());
 
-        stage->setProperty("slide", QVariantMap{{"id", "1"}, {"type", "song"}, {"title", "Santo"}, {"subtitle", "Coro"},
-                                                {"content", ""}, {"chords", "[G] [D]\n\n[C]Santo es"}, {"musicalKey", "G"}});
+        stage->setProperty("slide",
+            QVariantMap {{"id", "1"}, {"type", "song"}, {"title", "Santo"}, {"subtitle", "Coro"},
+                {"content", ""}, {"chords", "[G] [D]\n\n[C]Santo es"}, {"musicalKey", "G"}});
         QVERIFY(!stage->findChild<QQuickItem *>("waiting")->isVisible());
         QVERIFY(stage->findChild<QQuickItem *>("key")->isVisible());
         QAbstractItemModel *lines = stage->findChild<QAbstractItemModel *>("lines");
@@ -288,7 +304,8 @@ private slots:
         QVERIFY(accent > 30);
 
         // A slide without chords shows its text; the black screen hides everything.
-        stage->setProperty("slide", QVariantMap{{"id", "2"}, {"type", "bible"}, {"content", "1 En el principio"}});
+        stage->setProperty(
+            "slide", QVariantMap {{"id", "2"}, {"type", "bible"}, {"content", "1 En el principio"}});
         QCOMPARE(lines->rowCount(), 1);
         QVERIFY(!stage->findChild<QQuickItem *>("key")->isVisible());
         stage->setProperty("blackScreen", true);
@@ -305,7 +322,8 @@ private slots:
                 found += child->findChildren<QMediaPlayer *>();
             return found;
         };
-        QQuickItem *video = show("import QtQuick\nimport Marevo.Worship\nBackgroundVideo {}", QSize(320, 180));
+        QQuickItem *video
+            = show("import QtQuick\nimport Marevo.Worship\nBackgroundVideo {}", QSize(320, 180));
         QVERIFY(video);
         QCOMPARE(playersOf(video).size(), 0);
         const QUrl first = QUrl::fromLocalFile(QDir::temp().filePath("marevo-missing-a.m3u8"));

@@ -14,7 +14,7 @@ BackgroundCache::BackgroundCache(qint64 budgetBytes)
 }
 
 QString BackgroundCache::key(const QString &css, QSize size, const QColor &fallback,
-                             const BackgroundRasterizer::ExternalImages &external)
+    const BackgroundRasterizer::ExternalImages &external)
 {
     // Which outside images were at hand changes the picture, so it is part of the key.
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -33,7 +33,7 @@ QString BackgroundCache::key(const QString &css, QSize size, const QColor &fallb
 }
 
 QImage BackgroundCache::image(const QString &css, QSize size, const QColor &fallback,
-                              const BackgroundRasterizer::ExternalImages &external)
+    const BackgroundRasterizer::ExternalImages &external)
 {
     const QString k = key(css, size, fallback, external);
     {
@@ -61,7 +61,7 @@ QImage BackgroundCache::image(const QString &css, QSize size, const QColor &fall
 }
 
 bool BackgroundCache::contains(const QString &css, QSize size, const QColor &fallback,
-                               const BackgroundRasterizer::ExternalImages &external) const
+    const BackgroundRasterizer::ExternalImages &external) const
 {
     const QString k = key(css, size, fallback, external);
     QMutexLocker lock(&m_mutex);

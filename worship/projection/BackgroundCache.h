@@ -15,17 +15,17 @@ public:
 
     // The cached raster, drawn first when missing.
     QImage image(const QString &css, QSize size, const QColor &fallback,
-                 const BackgroundRasterizer::ExternalImages &external = {});
+        const BackgroundRasterizer::ExternalImages &external = {});
     // Whether the raster is ready without drawing.
     bool contains(const QString &css, QSize size, const QColor &fallback,
-                  const BackgroundRasterizer::ExternalImages &external = {}) const;
+        const BackgroundRasterizer::ExternalImages &external = {}) const;
 
     void clear();
     int count() const;
 
 private:
     static QString key(const QString &css, QSize size, const QColor &fallback,
-                       const BackgroundRasterizer::ExternalImages &external);
+        const BackgroundRasterizer::ExternalImages &external);
 
     struct Entry
     {

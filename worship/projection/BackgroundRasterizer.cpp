@@ -42,8 +42,8 @@ public:
         };
         QList<Resolved> list;
         for (const GradientStop &s : stops)
-            list.append({!s.color, s.color ? premul(*s.color) : Premul{},
-                         s.position ? std::optional(s.position->resolve(lineLength)) : std::nullopt});
+            list.append({!s.color, s.color ? premul(*s.color) : Premul {},
+                s.position ? std::optional(s.position->resolve(lineLength)) : std::nullopt});
         // The first and last colour stops default to the ends of the line.
         if (!list.first().pos)
             list.first().pos = 0.0;
@@ -172,7 +172,7 @@ using Decoded = std::variant<std::monostate, QImage, SvgImage>;
 Decoded decode(const QByteArray &bytes, bool svgHint)
 {
     const QByteArray head = bytes.left(512).trimmed();
-    if (svgHint || head.startsWith("<") ) {
+    if (svgHint || head.startsWith("<")) {
         if (auto svg = SvgImage::parse(bytes))
             return *svg;
         if (svgHint)
@@ -213,7 +213,8 @@ struct Intrinsic
 Intrinsic intrinsicOf(const Decoded &d)
 {
     if (const auto *img = std::get_if<QImage>(&d))
-        return {double(img->width()), double(img->height()), double(img->width()) / std::max(1, img->height())};
+        return {
+            double(img->width()), double(img->height()), double(img->width()) / std::max(1, img->height())};
     if (const auto *svg = std::get_if<SvgImage>(&d))
         return {svg->intrinsicWidth(), svg->intrinsicHeight(), svg->intrinsicRatio()};
     return {};
@@ -285,7 +286,8 @@ QList<double> tileOrigins(Repeat repeat, double tile, double extent, double offs
     return origins;
 }
 
-void drawLayer(QPainter &painter, const Layer &layer, QSize box, const BackgroundRasterizer::ExternalImages &external)
+void drawLayer(
+    QPainter &painter, const Layer &layer, QSize box, const BackgroundRasterizer::ExternalImages &external)
 {
     Decoded decoded;
     if (layer.image.kind == Image::Url) {
@@ -296,13 +298,14 @@ void drawLayer(QPainter &painter, const Layer &layer, QSize box, const Backgroun
         return;
     }
     const QSizeF area(box);
-    const Intrinsic in = layer.image.kind == Image::Url ? intrinsicOf(decoded) : Intrinsic{};
+    const Intrinsic in = layer.image.kind == Image::Url ? intrinsicOf(decoded) : Intrinsic {};
     QSizeF tile = tileSize(layer, in, area);
     if (layer.repeatX == Repeat::Round && tile.width() > 0)
         tile.setWidth(area.width() / std::max(1.0, std::round(area.width() / tile.width())));
     if (layer.repeatY == Repeat::Round && tile.height() > 0)
         tile.setHeight(area.height() / std::max(1.0, std::round(area.height() / tile.height())));
-    const QSize pixels(std::max(1, int(std::lround(tile.width()))), std::max(1, int(std::lround(tile.height()))));
+    const QSize pixels(
+        std::max(1, int(std::lround(tile.width()))), std::max(1, int(std::lround(tile.height()))));
     if (tile.width() <= 0 || tile.height() <= 0)
         return;
 
@@ -314,7 +317,8 @@ void drawLayer(QPainter &painter, const Layer &layer, QSize box, const Backgroun
     // A vector image shown once is drawn straight onto the canvas, without a tile in between.
     const auto *svg = std::get_if<SvgImage>(&decoded);
     if (svg && xs.size() == 1 && ys.size() == 1) {
-        svg->paint(painter, QRect(QPoint(int(std::lround(xs.first())), int(std::lround(ys.first()))), pixels));
+        svg->paint(
+            painter, QRect(QPoint(int(std::lround(xs.first())), int(std::lround(ys.first()))), pixels));
         return;
     }
 
@@ -443,8 +447,8 @@ QImage BackgroundRasterizer::render(const Background &background, QSize size, co
     return canvas;
 }
 
-QImage BackgroundRasterizer::render(const QString &css, QSize size, const QColor &fallback,
-                                    const ExternalImages &external)
+QImage BackgroundRasterizer::render(
+    const QString &css, QSize size, const QColor &fallback, const ExternalImages &external)
 {
     if (const auto background = parseBackground(css))
         return render(*background, size, external);

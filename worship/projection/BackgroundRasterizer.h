@@ -17,10 +17,10 @@ public:
     // is missing or does not decode is left out, as a browser leaves out an image that failed.
     using ExternalImages = QHash<QString, QByteArray>;
 
-    static QImage render(const QString &css, QSize size, const QColor &fallback,
-                         const ExternalImages &external = {});
-    static QImage render(const marevo::worship::css::Background &background, QSize size,
-                         const ExternalImages &external = {});
+    static QImage render(
+        const QString &css, QSize size, const QColor &fallback, const ExternalImages &external = {});
+    static QImage render(
+        const marevo::worship::css::Background &background, QSize size, const ExternalImages &external = {});
     // One gradient image of `size` pixels, dithered.
     static QImage renderGradient(const marevo::worship::css::Gradient &gradient, QSize size);
 };

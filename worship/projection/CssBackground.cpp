@@ -86,9 +86,9 @@ std::optional<Position> parsePosition(const QList<Token> &tokens)
             i += 1;
         }
         const double base = keywordPercent(k);
-        LengthPercentage value{0, base};
+        LengthPercentage value {0, base};
         if (offset) {
-            value = base == 0 ? *offset : LengthPercentage{-offset->px, 100 - offset->percent};
+            value = base == 0 ? *offset : LengthPercentage {-offset->px, 100 - offset->percent};
         }
         const bool horizontal = isX(k) || (k.isIdent(u"center") && !haveX && haveY);
         if (horizontal || (k.isIdent(u"center") && !haveX)) {
@@ -186,7 +186,7 @@ std::optional<Gradient> parseRadial(const Token &f, bool repeating)
     Gradient g;
     g.kind = Gradient::Radial;
     g.repeating = repeating;
-    g.center = Position{};
+    g.center = Position {};
     const auto parts = splitAtCommas(f.args);
     const QList<Token> &head = parts.first();
     qsizetype first = 0;
@@ -216,15 +216,15 @@ std::optional<Gradient> parseRadial(const Token &f, bool repeating)
                     return std::nullopt;
                 shapeGiven = true;
                 g.circle = t.isIdent(u"circle");
-            } else if (t.isIdent(u"closest-side") || t.isIdent(u"closest-corner") || t.isIdent(u"farthest-side")
-                       || t.isIdent(u"farthest-corner")) {
+            } else if (t.isIdent(u"closest-side") || t.isIdent(u"closest-corner")
+                || t.isIdent(u"farthest-side") || t.isIdent(u"farthest-corner")) {
                 if (extentGiven || !sizes.isEmpty())
                     return std::nullopt;
                 extentGiven = true;
-                g.extent = t.isIdent(u"closest-side")      ? Gradient::ClosestSide
-                    : t.isIdent(u"closest-corner")         ? Gradient::ClosestCorner
-                    : t.isIdent(u"farthest-side")          ? Gradient::FarthestSide
-                                                           : Gradient::FarthestCorner;
+                g.extent = t.isIdent(u"closest-side") ? Gradient::ClosestSide
+                    : t.isIdent(u"closest-corner")    ? Gradient::ClosestCorner
+                    : t.isIdent(u"farthest-side")     ? Gradient::FarthestSide
+                                                      : Gradient::FarthestCorner;
             } else if (const auto lp = parseLengthPercentage(t)) {
                 if (extentGiven || lp->px < 0 || lp->percent < 0)
                     return std::nullopt;
@@ -313,7 +313,8 @@ std::optional<Layer> parseLayer(const QList<Token> &tokens, bool last, std::opti
                 if (!sizeValue(tokens.at(i), &layer.size.width))
                     return std::nullopt;
                 ++i;
-                if (i < tokens.size() && (tokens.at(i).isIdent(u"auto") || parseLengthPercentage(tokens.at(i)))) {
+                if (i < tokens.size()
+                    && (tokens.at(i).isIdent(u"auto") || parseLengthPercentage(tokens.at(i)))) {
                     if (!sizeValue(tokens.at(i), &layer.size.height))
                         return std::nullopt;
                     ++i;
@@ -403,9 +404,9 @@ std::optional<double> parseLength(const Token &t)
 std::optional<LengthPercentage> parseLengthPercentage(const Token &t)
 {
     if (t.kind == Token::Percentage)
-        return LengthPercentage{0, t.value};
+        return LengthPercentage {0, t.value};
     if (const auto px = parseLength(t))
-        return LengthPercentage{*px, 0};
+        return LengthPercentage {*px, 0};
     return std::nullopt;
 }
 
@@ -415,7 +416,7 @@ std::optional<QList<TextShadow>> parseTextShadow(QStringView text)
     if (!tokenize(text, &tokens) || tokens.isEmpty())
         return std::nullopt;
     if (tokens.size() == 1 && tokens.first().isIdent(u"none"))
-        return QList<TextShadow>{};
+        return QList<TextShadow> {};
     QList<TextShadow> shadows;
     for (const QList<Token> &part : splitAtCommas(tokens)) {
         TextShadow s;

@@ -35,8 +35,8 @@ std::optional<QList<TextShadow>> parseTextShadow(QStringView text);
 
 struct Position
 {
-    LengthPercentage x{0, 50};
-    LengthPercentage y{0, 50};
+    LengthPercentage x {0, 50};
+    LengthPercentage y {0, 50};
 };
 
 struct GradientStop
@@ -88,7 +88,7 @@ enum class Repeat { Repeat, NoRepeat, Space, Round };
 struct Layer
 {
     Image image;
-    Position position{{0, 0}, {0, 0}};
+    Position position {{0, 0}, {0, 0}};
     Size size;
     Repeat repeatX = Repeat::Repeat;
     Repeat repeatY = Repeat::Repeat;

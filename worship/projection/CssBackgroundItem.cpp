@@ -2,13 +2,13 @@
 
 #include "BackgroundCache.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGSimpleRectNode>
 #include <QSGSimpleTextureNode>
-#include <QCoreApplication>
 #include <QThreadPool>
 
 namespace {
@@ -158,17 +158,17 @@ void CssBackgroundItem::rasterise()
         return;
     }
     QPointer<CssBackgroundItem> self(this);
-    QThreadPool::globalInstance()->start([self, generation, css = m_css, size, fallback = m_fallback,
-                                          external = m_external] {
-        const QImage image = BackgroundCache::instance()->image(css, size, fallback, external);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, image, generation] {
-                if (self)
-                    self->setImage(image, generation);
-            },
-            Qt::QueuedConnection);
-    });
+    QThreadPool::globalInstance()->start(
+        [self, generation, css = m_css, size, fallback = m_fallback, external = m_external] {
+            const QImage image = BackgroundCache::instance()->image(css, size, fallback, external);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, image, generation] {
+                    if (self)
+                        self->setImage(image, generation);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void CssBackgroundItem::setImage(const QImage &image, quint64 generation)

@@ -13,31 +13,30 @@ using Mat3 = std::array<Vec3, 3>;
 
 Vec3 mul(const Mat3 &m, const Vec3 &v)
 {
-    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2], m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
-            m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
+    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2],
+        m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2], m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
 
 const Mat3 xyzD65ToLinearSrgb = {{{3.2409699419045226, -1.537383177570094, -0.4986107602930034},
-                                  {-0.9692436362808796, 1.8759675015077202, 0.04155505740717559},
-                                  {0.05563007969699366, -0.20397695888897652, 1.0569715142428786}}};
+    {-0.9692436362808796, 1.8759675015077202, 0.04155505740717559},
+    {0.05563007969699366, -0.20397695888897652, 1.0569715142428786}}};
 const Mat3 d50ToD65 = {{{0.9554734527042182, -0.023098536874261423, 0.0632593086610217},
-                        {-0.028369706963208136, 1.0099954580058226, 0.021041398966943008},
-                        {0.012314001688319899, -0.020507696433477912, 1.3303659366080753}}};
+    {-0.028369706963208136, 1.0099954580058226, 0.021041398966943008},
+    {0.012314001688319899, -0.020507696433477912, 1.3303659366080753}}};
 const Mat3 linearSrgbToXyzD65 = {{{0.41239079926595934, 0.357584339383878, 0.1804807884018343},
-                                  {0.21263900587151027, 0.715168678767756, 0.07219231536073371},
-                                  {0.01933081871559182, 0.11919477979462598, 0.9505321522496607}}};
+    {0.21263900587151027, 0.715168678767756, 0.07219231536073371},
+    {0.01933081871559182, 0.11919477979462598, 0.9505321522496607}}};
 const Mat3 linearP3ToXyz = {{{0.4865709486482162, 0.26566769316909306, 0.1982172852343625},
-                             {0.2289745640697488, 0.6917385218365064, 0.079286914093745},
-                             {0.0, 0.04511338185890264, 1.043944368900976}}};
+    {0.2289745640697488, 0.6917385218365064, 0.079286914093745},
+    {0.0, 0.04511338185890264, 1.043944368900976}}};
 const Mat3 linearA98ToXyz = {{{0.5766690429101305, 0.1855582379065463, 0.1882286462349947},
-                              {0.29734497525053605, 0.6273635662554661, 0.07529145849399788},
-                              {0.02703136138641234, 0.07068885253582723, 0.9913375368376388}}};
+    {0.29734497525053605, 0.6273635662554661, 0.07529145849399788},
+    {0.02703136138641234, 0.07068885253582723, 0.9913375368376388}}};
 const Mat3 linearProPhotoToXyzD50 = {{{0.7977604896723027, 0.13518583717574031, 0.0313493495815248},
-                                      {0.2880711282292934, 0.7118432178101014, 0.00008565396060525902},
-                                      {0.0, 0.0, 0.8251046025104601}}};
+    {0.2880711282292934, 0.7118432178101014, 0.00008565396060525902}, {0.0, 0.0, 0.8251046025104601}}};
 const Mat3 linearRec2020ToXyz = {{{0.6369580483012914, 0.14461690358620832, 0.1688809751641721},
-                                  {0.2627002120112671, 0.6779980715188708, 0.05930171646986196},
-                                  {0.0, 0.028072693049087428, 1.060985057710791}}};
+    {0.2627002120112671, 0.6779980715188708, 0.05930171646986196},
+    {0.0, 0.028072693049087428, 1.060985057710791}}};
 
 double srgbToLinear(double v)
 {
@@ -55,7 +54,7 @@ QColor fromLinearSrgb(const Vec3 &lin, double alpha)
 {
     auto channel = [](double v) { return std::clamp(linearToSrgb(v), 0.0, 1.0); };
     return QColor::fromRgbF(float(channel(lin[0])), float(channel(lin[1])), float(channel(lin[2])),
-                            float(std::clamp(alpha, 0.0, 1.0)));
+        float(std::clamp(alpha, 0.0, 1.0)));
 }
 
 QColor fromXyzD65(const Vec3 &xyz, double alpha)
@@ -71,7 +70,7 @@ QColor fromXyzD50(const Vec3 &xyz, double alpha)
 QColor fromSrgb(double r, double g, double b, double alpha)
 {
     return QColor::fromRgbF(float(std::clamp(r, 0.0, 1.0)), float(std::clamp(g, 0.0, 1.0)),
-                            float(std::clamp(b, 0.0, 1.0)), float(std::clamp(alpha, 0.0, 1.0)));
+        float(std::clamp(b, 0.0, 1.0)), float(std::clamp(alpha, 0.0, 1.0)));
 }
 
 QColor fromLab(double l, double a, double b, double alpha)
@@ -95,9 +94,9 @@ QColor fromOklab(double l, double a, double b, double alpha)
     const double s_ = l - 0.0894841775 * a - 1.2914855480 * b;
     const double L = l_ * l_ * l_, M = m_ * m_ * m_, S = s_ * s_ * s_;
     return fromLinearSrgb({4.0767416621 * L - 3.3077115913 * M + 0.2309699292 * S,
-                           -1.2684380046 * L + 2.6097574011 * M - 0.3413193965 * S,
-                           -0.0041960863 * L - 0.7034186147 * M + 1.7076147010 * S},
-                          alpha);
+                              -1.2684380046 * L + 2.6097574011 * M - 0.3413193965 * S,
+                              -0.0041960863 * L - 0.7034186147 * M + 1.7076147010 * S},
+        alpha);
 }
 
 double hueToRgb(double h, double s, double l, int n)
@@ -135,7 +134,7 @@ struct Channel
 };
 
 Channel channel(const Token &t, double percentScale, bool allowNumber = true, bool allowPercent = true,
-                bool allowHue = false)
+    bool allowHue = false)
 {
     if (t.isIdent(u"none"))
         return {true, false, 0};
@@ -159,8 +158,8 @@ double alphaValue(const Token &t, bool *ok)
 
 // Splits arguments into channels and alpha. Legacy syntax is comma-separated; the modern one is
 // space-separated with an optional "/ alpha".
-bool splitArgs(const QList<Token> &args, bool allowLegacy, QList<Token> *channels, std::optional<Token> *alpha,
-               bool *legacy)
+bool splitArgs(const QList<Token> &args, bool allowLegacy, QList<Token> *channels,
+    std::optional<Token> *alpha, bool *legacy)
 {
     *legacy = false;
     bool hasComma = false;
@@ -252,7 +251,7 @@ std::optional<QColor> parseFunction(const Token &f)
                 return std::nullopt;
         }
         auto decode = [&](double (*transfer)(double)) {
-            return Vec3{transfer(v[0]), transfer(v[1]), transfer(v[2])};
+            return Vec3 {transfer(v[0]), transfer(v[1]), transfer(v[2])};
         };
         if (space == u"srgb")
             return fromSrgb(v[0], v[1], v[2], alpha);
@@ -262,22 +261,21 @@ std::optional<QColor> parseFunction(const Token &f)
             return fromXyzD65(mul(linearP3ToXyz, decode(srgbToLinear)), alpha);
         if (space == u"a98-rgb")
             return fromXyzD65(mul(linearA98ToXyz, decode([](double x) {
-                                      return std::copysign(std::pow(std::abs(x), 563.0 / 256.0), x);
-                                  })),
-                              alpha);
+                return std::copysign(std::pow(std::abs(x), 563.0 / 256.0), x);
+            })),
+                alpha);
         if (space == u"prophoto-rgb")
             return fromXyzD50(mul(linearProPhotoToXyzD50, decode([](double x) {
-                                      return std::abs(x) <= 16.0 / 512.0 ? x / 16
-                                                                         : std::copysign(std::pow(std::abs(x), 1.8), x);
-                                  })),
-                              alpha);
+                return std::abs(x) <= 16.0 / 512.0 ? x / 16 : std::copysign(std::pow(std::abs(x), 1.8), x);
+            })),
+                alpha);
         if (space == u"rec2020")
             return fromXyzD65(mul(linearRec2020ToXyz, decode([](double x) {
-                                      const double a = 1.09929682680944, b = 0.018053968510807;
-                                      const double m = std::abs(x);
-                                      return m < b * 4.5 ? x / 4.5 : std::copysign(std::pow((m + a - 1) / a, 1 / 0.45), x);
-                                  })),
-                              alpha);
+                const double a = 1.09929682680944, b = 0.018053968510807;
+                const double m = std::abs(x);
+                return m < b * 4.5 ? x / 4.5 : std::copysign(std::pow((m + a - 1) / a, 1 / 0.45), x);
+            })),
+                alpha);
         if (space == u"xyz" || space == u"xyz-d65")
             return fromXyzD65(v, alpha);
         if (space == u"xyz-d50")

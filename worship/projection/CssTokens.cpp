@@ -47,7 +47,7 @@ public:
                 continue;
             }
             if (c == u'"' || c == u'\'') {
-                Token t{Token::String};
+                Token t {Token::String};
                 if (!readString(&t.text))
                     return false;
                 out->append(t);
@@ -55,7 +55,7 @@ public:
             }
             if (c == u'#') {
                 ++m_i;
-                Token t{Token::Hash};
+                Token t {Token::Hash};
                 t.text = readName().toLower();
                 out->append(t);
                 continue;
@@ -64,7 +64,9 @@ public:
                 out->append(readNumeric());
                 continue;
             }
-            if (isNameStart(c) || (c == u'-' && m_i + 1 < m_s.size() && (isNameStart(m_s[m_i + 1]) || m_s[m_i + 1] == u'-'))) {
+            if (isNameStart(c)
+                || (c == u'-' && m_i + 1 < m_s.size()
+                    && (isNameStart(m_s[m_i + 1]) || m_s[m_i + 1] == u'-'))) {
                 const QString name = readName();
                 if (m_i < m_s.size() && m_s[m_i] == u'(') {
                     ++m_i;
@@ -76,19 +78,19 @@ public:
                         out->append(t);
                         continue;
                     }
-                    Token t{Token::Function};
+                    Token t {Token::Function};
                     t.text = lower;
                     if (!run(&t.args, true))
                         return false;
                     out->append(t);
                     continue;
                 }
-                Token t{Token::Ident};
+                Token t {Token::Ident};
                 t.text = name.toLower();
                 out->append(t);
                 continue;
             }
-            Token t{Token::Delim};
+            Token t {Token::Delim};
             t.text = c;
             ++m_i;
             out->append(t);
@@ -159,7 +161,8 @@ private:
 
     bool startsNumber() const
     {
-        auto digitAt = [&](qsizetype k) { return k < m_s.size() && m_s[k].unicode() < 128 && m_s[k].isDigit(); };
+        auto digitAt
+            = [&](qsizetype k) { return k < m_s.size() && m_s[k].unicode() < 128 && m_s[k].isDigit(); };
         qsizetype k = m_i;
         if (k < m_s.size() && (m_s[k] == u'+' || m_s[k] == u'-'))
             ++k;
@@ -170,7 +173,8 @@ private:
 
     Token readNumeric()
     {
-        auto digitAt = [&](qsizetype k) { return k < m_s.size() && m_s[k].unicode() < 128 && m_s[k].isDigit(); };
+        auto digitAt
+            = [&](qsizetype k) { return k < m_s.size() && m_s[k].unicode() < 128 && m_s[k].isDigit(); };
         const qsizetype start = m_i;
         if (m_s[m_i] == u'+' || m_s[m_i] == u'-')
             ++m_i;
@@ -191,7 +195,7 @@ private:
                     ++m_i;
             }
         }
-        Token t{Token::Number};
+        Token t {Token::Number};
         t.value = m_s.mid(start, m_i - start).toString().toDouble();
         if (m_i < m_s.size() && m_s[m_i] == u'%') {
             ++m_i;

@@ -16,10 +16,10 @@ struct Token
     {
     }
     Kind kind = Delim;
-    QString text;       // ident, function name and hash: lower-cased; string and url: as written
-    double value = 0;   // number, percentage, dimension
-    QString unit;       // dimension, lower-cased
-    QList<Token> args;  // function arguments, white space dropped
+    QString text; // ident, function name and hash: lower-cased; string and url: as written
+    double value = 0; // number, percentage, dimension
+    QString unit; // dimension, lower-cased
+    QList<Token> args; // function arguments, white space dropped
 
     bool isIdent(QStringView name) const { return kind == Ident && text == name; }
 };

@@ -40,7 +40,8 @@ QString displayBackgroundCss(const QJsonObject &theme)
     const QString type = text(theme, "backgroundType");
     if (type == u"creative" && !text(theme, "creativeBackground").isEmpty())
         return text(theme, "creativeBackground");
-    if (type == u"gradient" && !text(theme, "gradientFrom").isEmpty() && !text(theme, "gradientTo").isEmpty()) {
+    if (type == u"gradient" && !text(theme, "gradientFrom").isEmpty()
+        && !text(theme, "gradientTo").isEmpty()) {
         QString direction = text(theme, "gradientDirection");
         if (direction.isEmpty())
             direction = QStringLiteral("to bottom");

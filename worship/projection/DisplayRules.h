@@ -29,7 +29,7 @@ struct LogoPlacement
 {
     bool enabled = false;
     QString corner = QStringLiteral("bottom-right"); // one of the four corner names
-    double offset = 24;                              // from both edges of the corner
+    double offset = 24; // from both edges of the corner
     double size = 60;
     double opacity = 0.7;
 };

@@ -14,7 +14,7 @@ namespace {
 const std::array<float, 256> &toLinearTable()
 {
     static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
+        std::array<float, 256> t {};
         for (int i = 0; i < 256; ++i) {
             const double v = i / 255.0;
             t[i] = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
@@ -32,7 +32,7 @@ float srgbToLinear(float v)
 const std::array<float, 4097> &toSrgbTable()
 {
     static const std::array<float, 4097> table = [] {
-        std::array<float, 4097> t{};
+        std::array<float, 4097> t {};
         for (int i = 0; i <= 4096; ++i) {
             const double v = i / 4096.0;
             t[i] = float(v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
@@ -68,8 +68,8 @@ public:
                     seed = random(seed);
                     m_gradient[k][i][j] = double((seed % (BSize + BSize)) - BSize) / BSize;
                 }
-                const double s = std::sqrt(m_gradient[k][i][0] * m_gradient[k][i][0]
-                                           + m_gradient[k][i][1] * m_gradient[k][i][1]);
+                const double s = std::sqrt(
+                    m_gradient[k][i][0] * m_gradient[k][i][0] + m_gradient[k][i][1] * m_gradient[k][i][1]);
                 m_gradient[k][i][0] /= s;
                 m_gradient[k][i][1] /= s;
             }
@@ -375,7 +375,8 @@ std::optional<std::array<float, 3>> uniformColour(const FloatImage &img)
     const float top = img.data.empty() ? 0 : img.data[best + 3];
     std::optional<std::array<float, 3>> colour;
     if (top > 0)
-        colour = std::array<float, 3>{img.data[best] / top, img.data[best + 1] / top, img.data[best + 2] / top};
+        colour
+            = std::array<float, 3> {img.data[best] / top, img.data[best + 1] / top, img.data[best + 2] / top};
     if (!colour)
         return std::nullopt;
     // Every pixel must match within the rounding of an 8-bit source.
@@ -480,7 +481,7 @@ void turbulence(FloatImage &out, const TurbulenceParams &p)
     const Noise noise(long(std::lround(p.seed)));
     double freqX = p.baseFrequencyX;
     double freqY = p.baseFrequencyY;
-    Noise::Stitch stitchStart{};
+    Noise::Stitch stitchStart {};
     const bool stitching = p.stitch && p.tile.width() > 0 && p.tile.height() > 0;
     if (stitching) {
         // Frequencies adjusted so that the tile borders are continuous.
@@ -538,7 +539,7 @@ void turbulence(FloatImage &out, const TurbulenceParams &p)
 
 void colorMatrix(FloatImage &image, ColorMatrixType type, const std::vector<double> &values)
 {
-    std::array<double, 20> m{};
+    std::array<double, 20> m {};
     m[0] = m[6] = m[12] = m[18] = 1; // identity
     switch (type) {
     case ColorMatrixType::Matrix:
@@ -547,19 +548,18 @@ void colorMatrix(FloatImage &image, ColorMatrixType type, const std::vector<doub
         break;
     case ColorMatrixType::Saturate: {
         const double s = values.empty() ? 1.0 : values.front();
-        m = {0.213 + 0.787 * s, 0.715 - 0.715 * s, 0.072 - 0.072 * s, 0, 0,
-             0.213 - 0.213 * s, 0.715 + 0.285 * s, 0.072 - 0.072 * s, 0, 0,
-             0.213 - 0.213 * s, 0.715 - 0.715 * s, 0.072 + 0.928 * s, 0, 0,
-             0, 0, 0, 1, 0};
+        m = {0.213 + 0.787 * s, 0.715 - 0.715 * s, 0.072 - 0.072 * s, 0, 0, 0.213 - 0.213 * s,
+            0.715 + 0.285 * s, 0.072 - 0.072 * s, 0, 0, 0.213 - 0.213 * s, 0.715 - 0.715 * s,
+            0.072 + 0.928 * s, 0, 0, 0, 0, 0, 1, 0};
         break;
     }
     case ColorMatrixType::HueRotate: {
         const double a = qDegreesToRadians(values.empty() ? 0.0 : values.front());
         const double c = std::cos(a), s = std::sin(a);
-        m = {0.213 + c * 0.787 - s * 0.213, 0.715 - c * 0.715 - s * 0.715, 0.072 - c * 0.072 + s * 0.928, 0, 0,
-             0.213 - c * 0.213 + s * 0.143, 0.715 + c * 0.285 + s * 0.140, 0.072 - c * 0.072 - s * 0.283, 0, 0,
-             0.213 - c * 0.213 - s * 0.787, 0.715 - c * 0.715 + s * 0.715, 0.072 + c * 0.928 + s * 0.072, 0, 0,
-             0, 0, 0, 1, 0};
+        m = {0.213 + c * 0.787 - s * 0.213, 0.715 - c * 0.715 - s * 0.715, 0.072 - c * 0.072 + s * 0.928, 0,
+            0, 0.213 - c * 0.213 + s * 0.143, 0.715 + c * 0.285 + s * 0.140, 0.072 - c * 0.072 - s * 0.283, 0,
+            0, 0.213 - c * 0.213 - s * 0.787, 0.715 - c * 0.715 + s * 0.715, 0.072 + c * 0.928 + s * 0.072, 0,
+            0, 0, 0, 0, 1, 0};
         break;
     }
     case ColorMatrixType::LuminanceToAlpha:

@@ -13,7 +13,7 @@ struct FloatImage
     int width = 0;
     int height = 0;
     std::vector<float> data; // premultiplied R, G, B, A per pixel
-    bool linear = true;      // colour values in linearRGB rather than sRGB
+    bool linear = true; // colour values in linearRGB rather than sRGB
 
     FloatImage() = default;
     FloatImage(int w, int h, bool linearRgb)

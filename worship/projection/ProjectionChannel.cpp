@@ -22,7 +22,8 @@ ProjectionChannel::ProjectionChannel(QObject *parent)
 {
     auto &pending = pendingChannels();
     if (pending.isEmpty())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &ProjectionChannel::attachPending, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), &ProjectionChannel::attachPending, Qt::QueuedConnection);
     pending.append(this);
 }
 
@@ -33,12 +34,12 @@ ProjectionChannel::~ProjectionChannel()
 
 QJsonObject ProjectionChannel::message(const QString &type, const QJsonValue &data)
 {
-    return QJsonObject{{QLatin1String("type"), type}, {QLatin1String("data"), data}};
+    return QJsonObject {{QLatin1String("type"), type}, {QLatin1String("data"), data}};
 }
 
 QJsonObject ProjectionChannel::closeMessage()
 {
-    return QJsonObject{{QLatin1String("type"), QStringLiteral("close")}};
+    return QJsonObject {{QLatin1String("type"), QStringLiteral("close")}};
 }
 
 void ProjectionChannel::post(const QJsonObject &message)

@@ -76,9 +76,9 @@ QVariantList ProjectionWindows::toVariantList(const QList<ScreenDescriptor> &scr
     QVariantList out;
     for (const ScreenDescriptor &d : screens) {
         out.append(QVariantMap {{QStringLiteral("id"), d.id}, {QStringLiteral("label"), d.label},
-            {QStringLiteral("left"), d.left}, {QStringLiteral("top"), d.top}, {QStringLiteral("width"), d.width},
-            {QStringLiteral("height"), d.height}, {QStringLiteral("isPrimary"), d.isPrimary},
-            {QStringLiteral("isInternal"), d.isInternal}});
+            {QStringLiteral("left"), d.left}, {QStringLiteral("top"), d.top},
+            {QStringLiteral("width"), d.width}, {QStringLiteral("height"), d.height},
+            {QStringLiteral("isPrimary"), d.isPrimary}, {QStringLiteral("isInternal"), d.isInternal}});
     }
     return out;
 }
@@ -98,7 +98,8 @@ QString ProjectionWindows::openDisplay(std::optional<QRect> screen)
     if (host->window(kDisplay)) {
         if (place) {
             for (const QString &error : {host->setPosition(kDisplay, place->x(), place->y()),
-                     host->setSize(kDisplay, place->width(), place->height()), host->setFullscreen(kDisplay, true)}) {
+                     host->setSize(kDisplay, place->width(), place->height()),
+                     host->setFullscreen(kDisplay, true)}) {
                 if (!error.isEmpty())
                     return error;
             }
@@ -140,7 +141,8 @@ void ProjectionWindows::rescue(QScreen *leaving)
     // screen state; an output window belongs on a remaining monitor, filling it.
     QList<QScreen *> remaining = QGuiApplication::screens();
     remaining.removeAll(leaving);
-    const int target = fallbackScreen(infos(remaining), int(remaining.indexOf(QGuiApplication::primaryScreen())));
+    const int target
+        = fallbackScreen(infos(remaining), int(remaining.indexOf(QGuiApplication::primaryScreen())));
     if (target < 0)
         return;
     QPointer<QScreen> destination = remaining.at(target);

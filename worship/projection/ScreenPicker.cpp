@@ -70,7 +70,8 @@ bool ScreenPicker::project()
     const QString error = ProjectionWindows::instance()->openDisplay(screen);
     if (!error.isEmpty()) {
         qWarning("projection window: %s", qPrintable(error));
-        setError(QStringLiteral("No se pudo abrir la pantalla de proyección. Verifica el monitor e inténtalo de nuevo."));
+        setError(QStringLiteral(
+            "No se pudo abrir la pantalla de proyección. Verifica el monitor e inténtalo de nuevo."));
         return false;
     }
     setError(QString());

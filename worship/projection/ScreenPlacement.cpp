@@ -38,7 +38,8 @@ std::optional<QRect> placementFor(const QList<ScreenInfo> &screens, const QRect 
         if (screen.geometry.topLeft() != device.topLeft() || screen.scale <= 0)
             continue;
         return QRect(device.topLeft(),
-            QSize(int(std::lround(device.width() / screen.scale)), int(std::lround(device.height() / screen.scale))));
+            QSize(int(std::lround(device.width() / screen.scale)),
+                int(std::lround(device.height() / screen.scale))));
     }
     return std::nullopt;
 }

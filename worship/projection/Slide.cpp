@@ -16,9 +16,11 @@ std::optional<QString> optionalString(const QJsonObject &o, QLatin1String key)
 
 QJsonObject Slide::toJson() const
 {
-    QJsonObject o{
-        {QLatin1String("id"), id},         {QLatin1String("itemId"), itemId},
-        {QLatin1String("type"), type},     {QLatin1String("title"), title},
+    QJsonObject o {
+        {QLatin1String("id"), id},
+        {QLatin1String("itemId"), itemId},
+        {QLatin1String("type"), type},
+        {QLatin1String("title"), title},
         {QLatin1String("content"), content},
     };
     if (subtitle)

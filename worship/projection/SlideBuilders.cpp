@@ -42,11 +42,16 @@ QString reference(const QString &book, const QString &chapter, const QString &fi
 QString shortSectionLabel(const QString &key)
 {
     static const QHash<QString, QString> labels = {
-        {QStringLiteral("verse_1"), QStringLiteral("Verso 1")}, {QStringLiteral("verse_2"), QStringLiteral("Verso 2")},
-        {QStringLiteral("verse_3"), QStringLiteral("Verso 3")}, {QStringLiteral("verse_4"), QStringLiteral("Verso 4")},
-        {QStringLiteral("chorus"), QStringLiteral("Coro")},     {QStringLiteral("chorus_2"), QStringLiteral("Coro 2")},
-        {QStringLiteral("bridge"), QStringLiteral("Puente")},   {QStringLiteral("pre_chorus"), QStringLiteral("Pre-coro")},
-        {QStringLiteral("intro"), QStringLiteral("Intro")},     {QStringLiteral("outro"), QStringLiteral("Outro")},
+        {QStringLiteral("verse_1"), QStringLiteral("Verso 1")},
+        {QStringLiteral("verse_2"), QStringLiteral("Verso 2")},
+        {QStringLiteral("verse_3"), QStringLiteral("Verso 3")},
+        {QStringLiteral("verse_4"), QStringLiteral("Verso 4")},
+        {QStringLiteral("chorus"), QStringLiteral("Coro")},
+        {QStringLiteral("chorus_2"), QStringLiteral("Coro 2")},
+        {QStringLiteral("bridge"), QStringLiteral("Puente")},
+        {QStringLiteral("pre_chorus"), QStringLiteral("Pre-coro")},
+        {QStringLiteral("intro"), QStringLiteral("Intro")},
+        {QStringLiteral("outro"), QStringLiteral("Outro")},
     };
     return labels.value(key, key);
 }
@@ -131,8 +136,8 @@ QList<Slide> buildServiceSlides(const QJsonArray &items)
                 book = stringOrEmpty(item.value(QLatin1String("bibleBookId")));
             const QJsonValue end = item.value(QLatin1String("bibleVerseEnd"));
             const QString ref = reference(book, numberText(item.value(QLatin1String("bibleChapter"))),
-                                          numberText(item.value(QLatin1String("bibleVerseStart"))),
-                                          isPresent(end) ? numberText(end) : QString());
+                numberText(item.value(QLatin1String("bibleVerseStart"))),
+                isPresent(end) ? numberText(end) : QString());
             const QStringList pieces = splitVerses(text);
             for (qsizetype i = 0; i < pieces.size(); i += 3) {
                 Slide s;
@@ -169,7 +174,8 @@ QList<Slide> buildSongSlides(const QJsonObject &song)
     const QString songId = song.value(QLatin1String("id")).toString();
     const QString title = stringOrEmpty(song.value(QLatin1String("title")));
     const QJsonValue keyValue = song.value(QLatin1String("musicalKey"));
-    const std::optional<QString> key = keyValue.isString() ? std::optional(keyValue.toString()) : std::nullopt;
+    const std::optional<QString> key
+        = keyValue.isString() ? std::optional(keyValue.toString()) : std::nullopt;
     const QJsonArray sections = song.value(QLatin1String("sections")).toArray();
     const QString lyrics = stringOrEmpty(song.value(QLatin1String("lyrics")));
 
@@ -209,8 +215,8 @@ QList<Slide> buildSongSlides(const QJsonObject &song)
     return slides;
 }
 
-QList<Slide> buildPassageSlides(const QString &bookName, int chapter, int firstVerse, int lastVerse,
-                                const QJsonArray &verses)
+QList<Slide> buildPassageSlides(
+    const QString &bookName, int chapter, int firstVerse, int lastVerse, const QJsonArray &verses)
 {
     QStringList kept;
     for (const QJsonValue &v : verses) {
@@ -219,10 +225,10 @@ QList<Slide> buildPassageSlides(const QString &bookName, int chapter, int firstV
         if (number < firstVerse || number > lastVerse)
             continue;
         kept.append(numberText(verse.value(QLatin1String("verse"))) + u' '
-                    + stringOrEmpty(verse.value(QLatin1String("text"))));
+            + stringOrEmpty(verse.value(QLatin1String("text"))));
     }
-    const QString ref = reference(bookName, QString::number(chapter), QString::number(firstVerse),
-                                  QString::number(lastVerse));
+    const QString ref = reference(
+        bookName, QString::number(chapter), QString::number(firstVerse), QString::number(lastVerse));
     QList<Slide> slides;
     for (qsizetype i = 0; i < kept.size(); i += 3) {
         Slide s;

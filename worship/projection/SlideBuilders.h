@@ -16,8 +16,8 @@ QList<Slide> buildServiceSlides(const QJsonArray &items);
 QList<Slide> buildSongSlides(const QJsonObject &song);
 
 // Verses are objects with `verse` (number) and `text`; only those from first to last are shown.
-QList<Slide> buildPassageSlides(const QString &bookName, int chapter, int firstVerse, int lastVerse,
-                                const QJsonArray &verses);
+QList<Slide> buildPassageSlides(
+    const QString &bookName, int chapter, int firstVerse, int lastVerse, const QJsonArray &verses);
 
 // The label the quick-project builder shows for a section key (a shorter table than the song
 // screens use; anything else shows as its key).

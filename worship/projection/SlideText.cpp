@@ -82,8 +82,8 @@ void SlideText::setBoxSize(const QSizeF &size)
     emit changed();
 }
 
-QList<SlideText::Line> SlideText::layoutLines(const QString &text, const QFont &font, double lineHeight, double left,
-                                              double width, double top, double *height) const
+QList<SlideText::Line> SlideText::layoutLines(const QString &text, const QFont &font, double lineHeight,
+    double left, double width, double top, double *height) const
 {
     QList<Line> lines;
     const QFontMetricsF metrics(font);
@@ -138,8 +138,10 @@ void SlideText::relayout()
     subtitleFont.setPixelSize(std::max(1, int(std::lround(number(theme, "referenceSize", defaultFontSize)))));
     subtitleFont.setWeight(QFont::Normal);
 
-    m_colour = css::parseColor(theme.value(QLatin1String("fontColor")).toString()).value_or(QColor(Qt::white));
-    m_shadows = css::parseTextShadow(theme.value(QLatin1String("textShadow")).toString()).value_or(QList<css::TextShadow>{});
+    m_colour
+        = css::parseColor(theme.value(QLatin1String("fontColor")).toString()).value_or(QColor(Qt::white));
+    m_shadows = css::parseTextShadow(theme.value(QLatin1String("textShadow")).toString())
+                    .value_or(QList<css::TextShadow> {});
     const QString align = theme.value(QLatin1String("textAlign")).toString();
     m_align = align == u"center" ? Qt::AlignHCenter : align == u"right" ? Qt::AlignRight : Qt::AlignLeft;
     const double padding = std::max(0.0, number(theme, "padding", 0));
@@ -162,13 +164,15 @@ void SlideText::relayout()
 
     m_parts.clear();
     double contentHeight = 0;
-    m_parts.append({font, layoutLines(m_content, font, lineHeight, padding, width, padding, &contentHeight), 1.0});
+    m_parts.append(
+        {font, layoutLines(m_content, font, lineHeight, padding, width, padding, &contentHeight), 1.0});
     double height = padding + contentHeight;
     QRectF subtitleRect;
     if (!m_subtitle.isEmpty()) {
         double subtitleHeight = 0;
         const double top = height + subtitleGap;
-        m_parts.append({subtitleFont, layoutLines(m_subtitle, subtitleFont, 0, padding, width, top, &subtitleHeight), subtitleOpacity});
+        m_parts.append({subtitleFont,
+            layoutLines(m_subtitle, subtitleFont, 0, padding, width, top, &subtitleHeight), subtitleOpacity});
         subtitleRect = QRectF(padding, top, width, subtitleHeight);
         height = top + subtitleHeight;
     }
@@ -242,7 +246,8 @@ void SlideText::paint(QPainter *painter)
             const float *in = coverage.data() + size_t(y) * size_t(w);
             for (int x = 0; x < w; ++x) {
                 const float a = std::clamp(in[x], 0.0f, 1.0f) * alpha;
-                line[x] = qRgba(int(red * a + 0.5f), int(green * a + 0.5f), int(blue * a + 0.5f), int(a * 255.0f + 0.5f));
+                line[x] = qRgba(
+                    int(red * a + 0.5f), int(green * a + 0.5f), int(blue * a + 0.5f), int(a * 255.0f + 0.5f));
             }
         }
         painter->save();

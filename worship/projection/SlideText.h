@@ -60,8 +60,8 @@ private:
     };
 
     void relayout();
-    QList<Line> layoutLines(const QString &text, const QFont &font, double lineHeight, double left, double width,
-                            double top, double *height) const;
+    QList<Line> layoutLines(const QString &text, const QFont &font, double lineHeight, double left,
+        double width, double top, double *height) const;
     void drawParts(QPainter *painter, const QColor &colour, QPointF offset) const;
 
     QString m_content;

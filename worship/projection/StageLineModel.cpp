@@ -14,7 +14,8 @@ void StageLineModel::setSlide(const QVariant &slide)
     m_slide = slide;
     const QVariantMap map = slide.toMap();
     const QString chords = map.value(QStringLiteral("chords")).toString();
-    const QString text = chords.trimmed().isEmpty() ? map.value(QStringLiteral("content")).toString() : chords;
+    const QString text
+        = chords.trimmed().isEmpty() ? map.value(QStringLiteral("content")).toString() : chords;
     beginResetModel();
     m_lines.clear();
     if (!map.isEmpty()) {

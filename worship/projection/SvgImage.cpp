@@ -34,7 +34,7 @@ std::optional<double> length(QStringView text, double reference)
 
 // A filter-region value: a fraction or percentage of the bounding box, or user units.
 double regionValue(const QString &text, double boxOrigin, double boxSize, bool userSpace, double viewportSize,
-                   bool isPosition)
+    bool isPosition)
 {
     if (userSpace)
         return length(text, viewportSize).value_or(0);
@@ -92,7 +92,8 @@ double opacityValue(const QString &text)
 
 QString referencedId(const QString &filter)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*url\\(\\s*['\"]?#([^'\")\\s]+)['\"]?\\s*\\)\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*url\\(\\s*['\"]?#([^'\")\\s]+)['\"]?\\s*\\)\\s*$"));
     const auto m = re.match(filter);
     return m.hasMatch() ? m.captured(1) : QString();
 }
@@ -134,7 +135,7 @@ std::optional<SvgImage> SvgImage::parse(const QByteArray &markup)
         const QString name = xml.name().toString();
         const auto attrs = xml.attributes();
         auto attr = [&](const char *n) { return attrs.value(QLatin1String(n)).toString(); };
-        const Group parent = groups.isEmpty() ? Group{QColor(Qt::black), 1, false} : groups.last();
+        const Group parent = groups.isEmpty() ? Group {QColor(Qt::black), 1, false} : groups.last();
         Group here = parent;
 
         if (!sawRoot) {
@@ -202,10 +203,10 @@ std::optional<SvgImage> SvgImage::parse(const QByteArray &markup)
                 p.kind = Primitive::ColorMatrix;
                 const QString type = attr("type");
                 using svg::ColorMatrixType;
-                p.matrixType = type == u"saturate"           ? ColorMatrixType::Saturate
-                    : type == u"hueRotate"                   ? ColorMatrixType::HueRotate
-                    : type == u"luminanceToAlpha"            ? ColorMatrixType::LuminanceToAlpha
-                                                             : ColorMatrixType::Matrix;
+                p.matrixType = type == u"saturate" ? ColorMatrixType::Saturate
+                    : type == u"hueRotate"         ? ColorMatrixType::HueRotate
+                    : type == u"luminanceToAlpha"  ? ColorMatrixType::LuminanceToAlpha
+                                                   : ColorMatrixType::Matrix;
                 p.values = numberList(attr("values"));
             } else if (name == u"feGaussianBlur") {
                 p.kind = Primitive::GaussianBlur;
@@ -252,7 +253,8 @@ std::optional<SvgImage> SvgImage::parse(const QByteArray &markup)
         if (name == u"rect") {
             s.kind = Shape::Rect;
             const double x = length(attr("x"), vw).value_or(0), y = length(attr("y"), vh).value_or(0);
-            const double w = length(attr("width"), vw).value_or(0), h = length(attr("height"), vh).value_or(0);
+            const double w = length(attr("width"), vw).value_or(0),
+                         h = length(attr("height"), vh).value_or(0);
             s.box = QRectF(x, y, w, h);
             s.cornerX = length(attr("rx"), vw).value_or(-1);
             s.cornerY = length(attr("ry"), vh).value_or(-1);
@@ -392,8 +394,8 @@ void SvgImage::drawShape(QPainter &painter, const Shape &shape, const Transform 
     painter.restore();
 }
 
-void SvgImage::drawFiltered(QPainter &painter, const QRect &viewport, const Shape &shape, const Filter &filter,
-                            const Transform &t) const
+void SvgImage::drawFiltered(QPainter &painter, const QRect &viewport, const Shape &shape,
+    const Filter &filter, const Transform &t) const
 {
     if (shape.opacity <= 0)
         return;
@@ -401,9 +403,9 @@ void SvgImage::drawFiltered(QPainter &painter, const QRect &viewport, const Shap
     const double vh = m_viewBox ? m_viewBox->height() : viewport.height() / t.sy;
     const QRectF bbox = shape.box;
     const QRectF region(regionValue(filter.x, bbox.x(), bbox.width(), filter.userSpaceUnits, vw, true),
-                        regionValue(filter.y, bbox.y(), bbox.height(), filter.userSpaceUnits, vh, true),
-                        regionValue(filter.width, 0, bbox.width(), filter.userSpaceUnits, vw, false),
-                        regionValue(filter.height, 0, bbox.height(), filter.userSpaceUnits, vh, false));
+        regionValue(filter.y, bbox.y(), bbox.height(), filter.userSpaceUnits, vh, true),
+        regionValue(filter.width, 0, bbox.width(), filter.userSpaceUnits, vw, false),
+        regionValue(filter.height, 0, bbox.height(), filter.userSpaceUnits, vh, false));
     if (region.width() <= 0 || region.height() <= 0)
         return;
     for (const Primitive &p : filter.primitives) {
@@ -419,7 +421,7 @@ void SvgImage::drawFiltered(QPainter &painter, const QRect &viewport, const Shap
     }
     const QRectF deviceRegion = t.map(region);
     QRect area(QPoint(int(std::floor(deviceRegion.left())), int(std::floor(deviceRegion.top()))),
-               QPoint(int(std::ceil(deviceRegion.right())) - 1, int(std::ceil(deviceRegion.bottom())) - 1));
+        QPoint(int(std::ceil(deviceRegion.right())) - 1, int(std::ceil(deviceRegion.bottom())) - 1));
     const int margin = int(std::ceil(reach));
     const QRect visible = viewport.adjusted(-margin, -margin, margin, margin);
     const QRect work = area.intersected(visible);
@@ -450,7 +452,8 @@ void SvgImage::drawFiltered(QPainter &painter, const QRect &viewport, const Shap
             for (int x = 0; x < work.width(); ++x)
                 out[x] = line[x] / 255.0f;
         }
-        svg::blurCoverage(coverage, work.width(), work.height(), only.deviationX * t.sx, only.deviationY * t.sy);
+        svg::blurCoverage(
+            coverage, work.width(), work.height(), only.deviationX * t.sx, only.deviationY * t.sy);
         const QColor fill = *shape.fill;
         const float alpha = fill.alphaF();
         QImage result(work.size(), QImage::Format_ARGB32_Premultiplied);
@@ -459,8 +462,8 @@ void SvgImage::drawFiltered(QPainter &painter, const QRect &viewport, const Shap
             const float *in = coverage.data() + size_t(y) * size_t(work.width());
             for (int x = 0; x < work.width(); ++x) {
                 const float a = std::clamp(in[x], 0.0f, 1.0f) * alpha;
-                line[x] = qRgba(int(fill.red() * a + 0.5f), int(fill.green() * a + 0.5f), int(fill.blue() * a + 0.5f),
-                                int(a * 255.0f + 0.5f));
+                line[x] = qRgba(int(fill.red() * a + 0.5f), int(fill.green() * a + 0.5f),
+                    int(fill.blue() * a + 0.5f), int(a * 255.0f + 0.5f));
             }
         }
         painter.save();

@@ -3,10 +3,10 @@
 #include "FilterEffects.h"
 
 #include <QColor>
-#include <QPainter>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QRectF>
 #include <QString>
 #include <optional>
@@ -74,12 +74,15 @@ private:
     {
         double sx = 1, sy = 1, tx = 0, ty = 0;
         QPointF map(QPointF p) const { return {p.x() * sx + tx, p.y() * sy + ty}; }
-        QRectF map(const QRectF &r) const { return QRectF(map(r.topLeft()), map(r.bottomRight())).normalized(); }
+        QRectF map(const QRectF &r) const
+        {
+            return QRectF(map(r.topLeft()), map(r.bottomRight())).normalized();
+        }
     };
     Transform viewTransform(QSize size) const;
     void drawShape(QPainter &painter, const Shape &shape, const Transform &t) const;
     void drawFiltered(QPainter &painter, const QRect &viewport, const Shape &shape, const Filter &filter,
-                      const Transform &t) const;
+        const Transform &t) const;
 
     std::optional<double> m_width;
     std::optional<double> m_height;

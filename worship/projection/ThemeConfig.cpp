@@ -6,7 +6,7 @@ namespace {
 
 QJsonObject defaultTheme(const char *background, const char *family, int weight)
 {
-    return QJsonObject{
+    return QJsonObject {
         {QLatin1String("backgroundType"), QStringLiteral("solid")},
         {QLatin1String("backgroundColor"), QString::fromLatin1(background)},
         {QLatin1String("fontFamily"), QString::fromLatin1(family)},
@@ -45,10 +45,8 @@ ThemeRecord ThemeRecord::fromJson(const QJsonObject &o)
 
 QJsonObject ThemeRecord::toJson() const
 {
-    return QJsonObject{{QLatin1String("id"), id},
-                       {QLatin1String("name"), name},
-                       {QLatin1String("isDefault"), isDefault},
-                       {QLatin1String("config"), config}};
+    return QJsonObject {{QLatin1String("id"), id}, {QLatin1String("name"), name},
+        {QLatin1String("isDefault"), isDefault}, {QLatin1String("config"), config}};
 }
 
 std::optional<ThemeRecord> startingTheme(const QList<ThemeRecord> &themes)

@@ -32,8 +32,8 @@ QString trimEnd(const QString &s)
 
 QStringList splitStanzas(const QString &text)
 {
-    static const QRegularExpression separator(QStringLiteral("\\n\\s*\\n"),
-                                              QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression separator(
+        QStringLiteral("\\n\\s*\\n"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList stanzas;
     for (const QString &piece : text.split(separator)) {
         const QString trimmed = piece.trimmed();
@@ -141,10 +141,11 @@ QList<TaggedSection> parseSectionTags(const QString &text)
         QRegularExpression re;
         QString tag; // "verse_" takes the captured digit
     };
-    const auto opts = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+    const auto opts
+        = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
     auto p = [&](const char *re, const char *tag) {
-        return Pattern{QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(re)), opts),
-                       QString::fromLatin1(tag)};
+        return Pattern {QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(re)), opts),
+            QString::fromLatin1(tag)};
     };
     static const QList<Pattern> patterns = {
         p("verso\\s*([0-9])\\s*:?", "verse_"),
