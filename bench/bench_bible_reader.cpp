@@ -1,7 +1,7 @@
 // The Bible reader with the longest chapter (Psalm 119, 176 verses) from the local service:
 // the time from the route change to the first frame that shows the chapter (from the service,
 // then from the cache), and the frame time while scrolling through it.
-#include "AppStartup.h"
+#include "AppModules.h"
 #include "AuthContext.h"
 #include "HostSettings.h"
 #include "LocalService.h"
@@ -19,12 +19,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_BiblePlugin)
 
 namespace {
 
@@ -106,7 +100,7 @@ int main(int argc, char *argv[])
     marevo::HostSettings::setCurrent(settings);
 
     QQmlApplicationEngine engine;
-    if (!marevo::shell::startApplication(engine, QStringLiteral("/bible")).isEmpty())
+    if (!marevo::app::start(engine, QStringLiteral("/bible")).isEmpty())
         return 1;
     window()->resize(1280, 800);
     QObject *router = window()->findChild<QObject *>(QStringLiteral("router"));

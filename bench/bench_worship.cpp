@@ -1,7 +1,7 @@
 // Projection: rasterising each creative background at 1920 x 1080 (first time and from the
 // cache), and the time from nextSlide() on a control screen's state to the frame that shows the
 // new slide in an output window.
-#include "AppStartup.h"
+#include "AppModules.h"
 #include "BackgroundCache.h"
 #include "CreativePresets.h"
 #include "ProjectionContext.h"
@@ -25,12 +25,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_WorshipPlugin)
 
 using namespace marevo::worship;
 
@@ -78,7 +72,7 @@ void rasterBench()
 // second monitor when there is one).
 int slideBench(QQmlApplicationEngine &engine)
 {
-    const QString startError = marevo::shell::startApplication(engine, QStringLiteral("/login"));
+    const QString startError = marevo::app::start(engine, QStringLiteral("/login"));
     if (!startError.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(startError));
         return 1;

@@ -3,6 +3,7 @@
 #include "ApiErrors.h"
 #include "ErrorMessages.h"
 #include "HostSettings.h"
+#include "Logging.h"
 #include "RequestSigner.h"
 #include "SessionTokens.h"
 
@@ -110,8 +111,10 @@ QCoro::Task<ApiClient::Answer> ApiClient::attempt(const Outgoing &r, const QStri
     co_await reply;
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    if (!status.isValid()) {
+        qCWarning(lcHttp) << r.method << r.path << "got no answer:" << reply->errorString();
         throw TransportError(reply->error(), reply->errorString());
+    }
     co_return Answer {status.toInt(), reply->readAll()};
 }
 
@@ -141,7 +144,8 @@ QCoro::Task<ApiClient::Answer> ApiClient::send(const Outgoing &r)
             message = error;
         else if (!text.isEmpty())
             message = text;
-        throw ApiResponseError(message, answer.status);
+        qCWarning(lcHttp) << r.method << r.path << "answered" << answer.status;
+        throw ApiResponseError(message, answer.status, !error.isEmpty() || !text.isEmpty());
     }
     co_return answer;
 }
@@ -156,7 +160,15 @@ QCoro::Task<QJsonValue> ApiClient::json(Outgoing r)
     const QJsonDocument doc = QJsonDocument::fromJson('[' + answer.body + ']', &error);
     if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
         throw JsonParseError(QStringLiteral("la respuesta no es JSON válido"));
-    co_return doc.array().at(0);
+    co_return unwrapEnvelope(doc.array().at(0));
+}
+
+QJsonValue ApiClient::unwrapEnvelope(const QJsonValue &body)
+{
+    const QJsonObject object = body.toObject();
+    if (body.isObject() && object.size() == 1 && object.contains(u"data"))
+        return object.value(u"data");
+    return body;
 }
 
 QCoro::Task<QJsonValue> ApiClient::get(QString path, Headers extra)
@@ -225,7 +237,7 @@ QCoro::Task<bool> ApiClient::refreshSession()
         const QString noToken;
         const Answer answer = co_await attempt(request, noToken);
         if (answer.status >= 200 && answer.status <= 299) {
-            const QJsonObject data = QJsonDocument::fromJson(answer.body).object().value(u"data").toObject();
+            const QJsonObject data = unwrapEnvelope(QJsonDocument::fromJson(answer.body).object()).toObject();
             const QString access = data.value(u"accessToken").toString();
             if (!access.isEmpty()) {
                 tokens->setAccessToken(access);
@@ -235,8 +247,9 @@ QCoro::Task<bool> ApiClient::refreshSession()
                 ok = true;
             }
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // A failed renewal is an outcome, not an error.
+        qCWarning(lcHttp) << "session renewal failed:" << e.what();
     }
     m_refreshing = false;
     emit refreshFinished(ok);

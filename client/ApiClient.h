@@ -18,8 +18,9 @@ class QNetworkReply;
 
 // The one way to the service. Every request is built by buildRequest (base URL, bearer token,
 // signature) and every answer judged by one place (status texts, 401 → shared renewal → one
-// repeat). Failures are thrown: ApiResponseError for a non-2xx answer, TransportError when no
-// answer came, JsonParseError for a success body that is not JSON.
+// repeat) and unwrapped from its {"data": ...} envelope by one place (unwrapEnvelope). Failures are thrown:
+// ApiResponseError for a non-2xx answer, TransportError when no answer came, JsonParseError for a success
+// body that is not JSON.
 class ApiClient : public QObject
 {
     Q_OBJECT
@@ -61,6 +62,9 @@ public:
     QCoro::Task<bool> refreshSession();
 
     static QByteArray jsonText(const QJsonValue &value);
+    // The service wraps answers as {"data": ...}; the six operations hand back what is inside.
+    // A paged list ({"data", "pagination"}) and any answer with other members stay whole.
+    static QJsonValue unwrapEnvelope(const QJsonValue &body);
 
 signals:
     void refreshFinished(bool ok);

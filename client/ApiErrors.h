@@ -9,20 +9,24 @@
 class ApiResponseError : public std::exception
 {
 public:
-    ApiResponseError(QString message, int statusCode)
+    ApiResponseError(QString message, int statusCode, bool fromService = false)
         : m_message(std::move(message))
         , m_statusCode(statusCode)
+        , m_fromService(fromService)
         , m_what(m_message.toUtf8())
     {
     }
     static QString name() { return QStringLiteral("ApiResponseError"); }
     const QString &message() const { return m_message; }
     int statusCode() const { return m_statusCode; }
+    // Whether the text is the service's own, not the status table's.
+    bool fromService() const { return m_fromService; }
     const char *what() const noexcept override { return m_what.constData(); }
 
 private:
     QString m_message;
     int m_statusCode;
+    bool m_fromService;
     QByteArray m_what;
 };
 

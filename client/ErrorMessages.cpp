@@ -52,13 +52,14 @@ QString screenErrorMessage(const std::exception_ptr &error)
     return screenErrorMessage(0);
 }
 
-QString errorMessage(const std::exception_ptr &error, const QString &fallback)
+QString errorText(const std::exception_ptr &error, const QString &fallback, BareStatus bareStatus)
 {
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const ApiResponseError &e) {
-        return e.message();
+        if (e.fromService() || bareStatus == BareStatus::TableText)
+            return e.message();
     } catch (...) {
     }
     return fallback;

@@ -1,5 +1,6 @@
 #include "ObjectStoreUpload.h"
 
+#include "ApiClient.h"
 #include "ApiErrors.h"
 #include "MultipartForm.h"
 
@@ -19,7 +20,8 @@ ObjectStoreUpload::ObjectStoreUpload(QNetworkAccessManager *network, QObject *pa
 
 std::optional<ObjectStoreUpload::Form> ObjectStoreUpload::parseForm(const QByteArray &answerBody)
 {
-    const QJsonObject data = QJsonDocument::fromJson(answerBody).object().value(u"data").toObject();
+    const QJsonObject data
+        = ApiClient::unwrapEnvelope(QJsonDocument::fromJson(answerBody).object()).toObject();
     const QUrl url(data.value(u"url").toString());
     const auto fields
         = marevo::client::orderedMembers(answerBody, {QStringLiteral("data"), QStringLiteral("fields")});

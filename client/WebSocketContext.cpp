@@ -1,4 +1,5 @@
 #include "WebSocketContext.h"
+#include "Logging.h"
 #include "QmlSingleton.h"
 
 #include "ApiClient.h"
@@ -181,7 +182,8 @@ void WebSocketContext::dispatch(const QString &text)
         try {
             s.handler(data);
         } catch (...) {
-            return; // the frame's later handlers are skipped
+            qCWarning(lcWs) << "a handler of" << event << "failed; the frame's later handlers are skipped";
+            return;
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "AppStartup.h"
+#include "AppModules.h"
 #include "BuildConfig.h"
 #include "HostAssets.h"
 #include "HostSettings.h"
@@ -21,13 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <qcorotask.h>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_WorshipPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_BiblePlugin)
 
 namespace {
 
@@ -112,7 +105,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setWindowIcon(icon);
 
     QQmlApplicationEngine engine;
-    error = marevo::shell::startApplication(engine, settings->startPath);
+    error = marevo::app::start(engine, settings->startPath);
     if (!error.isEmpty())
         failStart(error);
     WindowHost *host = WindowHost::instance();

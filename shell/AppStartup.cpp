@@ -1,9 +1,7 @@
 #include "AppStartup.h"
 
-#include "AppRoutes.h"
 #include "AppearanceContext.h"
 #include "AuthContext.h"
-#include "ChatStatusContext.h"
 #include "OrganizationContext.h"
 #include "QueryCache.h"
 #include "SidebarContext.h"
@@ -14,18 +12,19 @@
 
 namespace marevo::shell {
 
-QString startApplication(QQmlEngine &engine, const QString &startPath)
+QString startApplication(
+    QQmlEngine &engine, const QString &startPath, const std::function<void()> &startModules)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    registerAppRoutes();
     // The shared state comes up in a fixed order, each piece listening to the ones before it.
     AppearanceContext::instance();
     QueryCache::instance();
     AuthContext::instance();
     OrganizationContext::instance();
     WebSocketContext::instance();
-    ChatStatusContext::instance();
     SidebarContext::instance();
+    if (startModules)
+        startModules();
     // The session reads the stored tokens and restores itself while the window opens.
     AuthContext::instance()->start();
 

@@ -3,11 +3,13 @@ import QtQuick.Layouts
 import Marevo.Controls
 import Marevo.Shell
 
-Rectangle {
+Page {
     id: page
-    property Router router
     objectName: "notFoundPage"
-    color: Style.background
+    Rectangle {
+        anchors.fill: parent
+        color: Style.background
+    }
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -1,4 +1,5 @@
 #include "OrganizationContext.h"
+#include "Logging.h"
 #include "QmlSingleton.h"
 
 #include "ApiClient.h"
@@ -86,8 +87,9 @@ QCoro::Task<> OrganizationContext::load()
     try {
         const QString path = QStringLiteral("/api/organizations");
         const QJsonValue answer = co_await ApiClient::instance()->get(path);
-        list = answer.toObject().value(u"data").toArray().toVariantList();
+        list = answer.toArray().toVariantList();
     } catch (...) {
+        qCWarning(lcHttp) << "the organization list could not be read";
         ok = false;
     }
     // Loads are not serialised: the answer that arrives last wins.

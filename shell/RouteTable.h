@@ -32,6 +32,7 @@ struct RouteEntry
     QString feature; // the module that gates the screen, if any
     QList<SearchParam> search;
     bool inLayout = false; // drawn inside the application layout when signed in
+    QString module; // the feature folder that registered the route ("bible", "account", ...)
 };
 
 struct RouteMatch

@@ -2,12 +2,12 @@ import QtQuick
 import Marevo.Controls
 import Marevo.Client
 import Marevo.Bible
+import Marevo.Shell
 
 // The frame of every Bible screen: section links, the Bible search field and the badge naming
 // the text being read.
-Item {
+Page {
     id: layout
-    property var router
     default property alias content: body.data
 
     Rectangle {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import QtQuick.Controls as C
 import Marevo.Controls
+import Marevo.Bible
 
 // One book of the grid: abbreviation over name, in its category's colours; the chosen book is
 // ringed and drawn a little larger.
@@ -9,7 +10,7 @@ T.AbstractButton {
     id: cell
     required property var book
     property bool selected: false
-    readonly property var colors: Style.bookCategoryColors[book.category]
+    readonly property var colors: BibleStyle.bookCategoryColors[book.category]
     // A dark ring would vanish on the dark page.
     readonly property color ringColor: Style.dark && Qt.colorEqual(colors.ring, Style.stone900) ? Style.stone100 : colors.ring
 

@@ -42,9 +42,9 @@ Item {
         verses: root.verses
         highlights: root.highlights
         annotations: root.annotations
-        tints: Style.highlightTint
+        tints: BibleStyle.highlightTint
         textColor: Style.text
-        highlightedTextColor: Style.highlightText
+        highlightedTextColor: BibleStyle.highlightText
         numberColor: Style.accent
         markColor: Style.dark ? Style.amber300 : Style.amber700
         lineHeightPercent: 165

@@ -21,7 +21,7 @@ Column {
                     width: 10
                     height: 10
                     radius: 5
-                    color: Style.bookCategoryColors[modelData.key].fill
+                    color: BibleStyle.bookCategoryColors[modelData.key].fill
                     border.width: Style.dark ? 1 : 0
                     border.color: Style.stone600
                     anchors.verticalCenter: parent.verticalCenter

@@ -1,4 +1,5 @@
 #include "ReadingPane.h"
+#include "Async.h"
 
 #include "ApiClient.h"
 #include "AuthContext.h"
@@ -20,12 +21,10 @@ QString segment(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-// Lists arrive in `data`; a bare list is taken as it is.
+// Lists arrive unwrapped from their envelope.
 QJsonArray listOf(const QJsonValue &answer)
 {
-    if (answer.isArray())
-        return answer.toArray();
-    return answer.toObject().value(QStringLiteral("data")).toArray();
+    return answer.toArray();
 }
 
 QVariantList versesOf(const QJsonValue &verses)
@@ -479,7 +478,7 @@ void ReadingPane::closeCrossReferences()
 QCoro::Task<> ReadingPane::change(QByteArray method, QString path, std::optional<QJsonValue> body,
     QStringList invalidate, bool annotationSave)
 {
-    QPointer<ReadingPane> self(this);
+    const auto alive = marevo::stillAlive(this);
     ApiClient *api = ApiClient::instance();
     bool ok = true;
     try {
@@ -493,7 +492,7 @@ QCoro::Task<> ReadingPane::change(QByteArray method, QString path, std::optional
     }
     if (ok)
         QueryCache::instance()->invalidate(invalidate);
-    if (!self || !annotationSave)
+    if (!alive || !annotationSave)
         co_return;
     m_saving = false;
     if (ok)

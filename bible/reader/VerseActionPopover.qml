@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import QtQuick.Controls as C
 import Marevo.Controls
+import Marevo.Bible
 import Marevo.Client
 
 // What can be done with the active verse: highlight it in one of five colours, remove its
@@ -93,7 +94,7 @@ T.Popup {
                         onClicked: popover.highlightChosen(modelData.value)
                         background: Rectangle {
                             radius: 14
-                            color: Style.highlightSwatch[swatch.modelData.value]
+                            color: BibleStyle.highlightSwatch[swatch.modelData.value]
                             scale: swatch.hovered ? 1.1 : 1
                             border.width: popover.currentColor === swatch.modelData.value || swatch.visualFocus ? 2 : 0
                             border.color: swatch.visualFocus ? Style.focusRing : Style.text

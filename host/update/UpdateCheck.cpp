@@ -1,4 +1,6 @@
 #include "UpdateCheck.h"
+#include "Async.h"
+#include "Logging.h"
 
 #include "QmlSingleton.h"
 
@@ -58,15 +60,15 @@ void UpdateCheck::start(UpdaterConfig config)
 
 QCoro::Task<> UpdateCheck::runCheck()
 {
-    QPointer<UpdateCheck> self(this);
+    const auto alive = marevo::stillAlive(this);
     setState(QStringLiteral("checking"));
     std::optional<UpdateFound> found;
     try {
         found = co_await m_updater->check();
     } catch (const std::exception &e) {
-        qWarning("update check failed: %s", e.what());
+        qCWarning(lcUpdate) << "update check failed:" << e.what();
     }
-    if (!self)
+    if (!alive)
         co_return;
     m_found = found;
     setState(found ? QStringLiteral("asking") : QStringLiteral("idle"));
@@ -90,15 +92,15 @@ void UpdateCheck::accept()
 
 QCoro::Task<> UpdateCheck::runInstall()
 {
-    QPointer<UpdateCheck> self(this);
+    const auto alive = marevo::stillAlive(this);
     setState(QStringLiteral("downloading"));
     QString executable;
     try {
         executable = co_await m_updater->downloadAndInstall(*m_found);
     } catch (const std::exception &e) {
-        qWarning("update install failed: %s", e.what());
+        qCWarning(lcUpdate) << "update install failed:" << e.what();
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (executable.isEmpty() || !m_updater->relaunch(executable)) {
         if (!executable.isEmpty())

@@ -70,17 +70,21 @@ Item {
         x: switcher.collapsed ? switcher.width + 8 : 0
         y: switcher.collapsed ? 0 : switcher.height + 4
         implicitWidth: switcher.collapsed ? 240 : switcher.width
+        OrganizationListModel { id: organizations }
         Repeater {
-            model: OrganizationContext.organizations
+            model: organizations
             delegate: NavItem {
-                required property var modelData
-                objectName: "org:" + modelData.id
+                required property int index
+                required property string organizationId
+                required property string name
+                required property bool current
+                objectName: "org:" + organizationId
                 width: list.implicitWidth - 16
-                text: modelData.name
+                text: name
                 iconName: "domain"
-                active: modelData.id === OrganizationContext.currentOrgId
+                active: current
                 onClicked: {
-                    OrganizationContext.setCurrentOrg(modelData)
+                    organizations.select(index)
                     list.close()
                 }
             }

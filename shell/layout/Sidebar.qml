@@ -27,16 +27,15 @@ Rectangle {
     NavigationModel {
         id: navigation
         path: sidebar.router ? sidebar.router.path : ""
-        isStaff: staffQuery.data && staffQuery.data.data ? staffQuery.data.data.isStaff === true : false
-        staffRole: staffQuery.data && staffQuery.data.data && staffQuery.data.data.role ? staffQuery.data.data.role : ""
-        areas: staffQuery.data && staffQuery.data.data && staffQuery.data.data.areas ? staffQuery.data.data.areas : []
+        isStaff: staffQuery.data ? staffQuery.data.isStaff === true : false
+        staffRole: staffQuery.data && staffQuery.data.role ? staffQuery.data.role : ""
+        areas: staffQuery.data && staffQuery.data.areas ? staffQuery.data.areas : []
         onEntriesChanged: sidebar.openActiveSections()
     }
     function openActiveSections() {
         const next = Object.assign({}, openSections)
-        for (const e of navigation.entries)
-            if (e.kind === "section" && e.active)
-                next[e.label] = true
+        for (const label of navigation.activeSections)
+            next[label] = true
         openSections = next
     }
     function toggleSection(label) {
@@ -104,32 +103,38 @@ Rectangle {
             Accessible.name: "Principal"
 
             Repeater {
-                model: navigation.entries
+                model: navigation
                 delegate: Column {
                     id: entry
-                    required property var modelData
-                    readonly property bool isSection: modelData.kind === "section"
-                    readonly property bool open: isSection && sidebar.openSections[modelData.label] === true
+                    required property string kind
+                    required property string label
+                    required property string icon
+                    required property string target
+                    required property string badge
+                    required property bool active
+                    required property var childEntries
+                    readonly property bool isSection: kind === "section"
+                    readonly property bool open: isSection && sidebar.openSections[label] === true
                     width: entryColumn.width
                     spacing: 2
 
                     NavItem {
                         id: head
-                        objectName: "nav:" + entry.modelData.label
-                        text: entry.modelData.label
-                        iconName: entry.modelData.icon
-                        badge: entry.modelData.badge || ""
-                        active: entry.modelData.active
+                        objectName: "nav:" + entry.label
+                        text: entry.label
+                        iconName: entry.icon
+                        badge: entry.badge
+                        active: entry.active
                         collapsed: sidebar.collapsed
                         chevron: entry.isSection
                         open: entry.open
                         onClicked: {
                             if (!entry.isSection)
-                                sidebar.go(entry.modelData.target)
+                                sidebar.go(entry.target)
                             else if (sidebar.collapsed)
                                 sectionFlyout.open()
                             else
-                                sidebar.toggleSection(entry.modelData.label)
+                                sidebar.toggleSection(entry.label)
                         }
                         HoverHandler {
                             enabled: entry.isSection && sidebar.collapsed
@@ -137,9 +142,9 @@ Rectangle {
                         }
                         NavFlyout {
                             id: sectionFlyout
-                            title: entry.modelData.label
+                            title: entry.label
                             Repeater {
-                                model: entry.isSection ? entry.modelData.children : []
+                                model: entry.isSection ? entry.childEntries : []
                                 delegate: NavItem {
                                     required property var modelData
                                     width: 208
@@ -152,10 +157,10 @@ Rectangle {
                         }
                     }
                     Repeater {
-                        model: entry.open && !sidebar.collapsed ? entry.modelData.children : []
+                        model: entry.open && !sidebar.collapsed ? entry.childEntries : []
                         delegate: NavItem {
                             required property var modelData
-                            objectName: "nav:" + entry.modelData.label + "/" + modelData.label
+                            objectName: "nav:" + entry.label + "/" + modelData.label
                             width: entry.width
                             nested: true
                             text: modelData.label

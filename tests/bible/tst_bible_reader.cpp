@@ -1,6 +1,6 @@
 #include "AnnotationDraft.h"
 #include "ApiClient.h"
-#include "AppRoutes.h"
+#include "AppModules.h"
 #include "AuthContext.h"
 #include "Await.h"
 #include "BibleWorkspace.h"
@@ -73,7 +73,7 @@ private slots:
         settings.bibleVersion = QStringLiteral("rv1909");
         settings.bibleSecondVersion = QStringLiteral("web");
         marevo::HostSettings::setCurrent(settings);
-        marevo::shell::registerAppRoutes();
+        marevo::app::registerModules();
     }
     void init()
     {

@@ -62,7 +62,7 @@ private slots:
     {
         m_service->on("GET", "/api/organizations/o1/courses", {FakeService::json(200, R"({"data":[1,2]})")});
         const QJsonValue v = marevo::test::await(api()->get("/api/organizations/o1/courses?page=2&limit=10"));
-        QCOMPARE(v.toObject().value("data").toArray().size(), 2);
+        QCOMPARE(v.toArray().size(), 2);
         const auto r = m_service->requests().at(0);
         QCOMPARE(r.query, QStringLiteral("page=2&limit=10"));
         QVERIFY(r.body.isEmpty());
@@ -80,13 +80,40 @@ private slots:
         m_service->on("POST", "/api/organizations", {FakeService::json(201, R"({"data":{"id":"o9"}})")});
         const QJsonObject body {{"name", "Iglesia Ñandú"}, {"description", "a\"b"}};
         const QJsonValue v = marevo::test::await(api()->post("/api/organizations", body, {{"X-Extra", "1"}}));
-        QCOMPARE(v.toObject().value("data").toObject().value("id").toString(), QStringLiteral("o9"));
+        QCOMPARE(v.toObject().value("id").toString(), QStringLiteral("o9"));
         const auto r = m_service->requests().at(0);
         QCOMPARE(QJsonDocument::fromJson(r.body).object(), body);
         QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer access-1"));
         QCOMPARE(r.header("X-Extra"), QByteArray("1"));
         verifySigned(r, r.body);
+    }
+
+    // One place takes answers out of their envelope; paged lists and mixed answers stay whole.
+    void envelope_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("object") << QByteArray(R"({"data":{"id":"o1"}})") << QByteArray(R"({"id":"o1"})");
+        QTest::newRow("list") << QByteArray(R"({"data":[1,2]})") << QByteArray("[1,2]");
+        QTest::newRow("null") << QByteArray(R"({"data":null})") << QByteArray("null");
+        QTest::newRow("cursor page") << QByteArray(R"({"data":{"messages":[],"nextCursor":null}})")
+                                     << QByteArray(R"({"messages":[],"nextCursor":null})");
+        QTest::newRow("paged list kept whole") << QByteArray(R"({"data":[1],"pagination":{"page":1}})")
+                                               << QByteArray(R"({"data":[1],"pagination":{"page":1}})");
+        QTest::newRow("no envelope") << QByteArray(R"({"verses":[]})") << QByteArray(R"({"verses":[]})");
+        QTest::newRow("envelope beside members") << QByteArray(R"({"book":"juan","data":{"verses":[]}})")
+                                                 << QByteArray(R"({"book":"juan","data":{"verses":[]}})");
+        QTest::newRow("scalar") << QByteArray("3") << QByteArray("3");
+    }
+    void envelope()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, expected);
+        m_service->on("GET", "/api/x", {FakeService::json(200, body)});
+        const QJsonValue got = marevo::test::await(api()->get("/api/x"));
+        const QJsonValue want = QJsonDocument::fromJson("[" + expected + "]").array().at(0);
+        QCOMPARE(got, want);
     }
 
     void noSignatureWithoutKey()
@@ -118,9 +145,9 @@ private slots:
         auto a = api()->get("/api/a");
         auto b = api()->get("/api/b");
         auto c = api()->get("/api/c");
-        QCOMPARE(marevo::test::await(std::move(a)).toObject().value("data").toString(), QStringLiteral("ok"));
-        QCOMPARE(marevo::test::await(std::move(b)).toObject().value("data").toString(), QStringLiteral("ok"));
-        QCOMPARE(marevo::test::await(std::move(c)).toObject().value("data").toString(), QStringLiteral("ok"));
+        QCOMPARE(marevo::test::await(std::move(a)).toString(), QStringLiteral("ok"));
+        QCOMPARE(marevo::test::await(std::move(b)).toString(), QStringLiteral("ok"));
+        QCOMPARE(marevo::test::await(std::move(c)).toString(), QStringLiteral("ok"));
 
         const auto refreshes = m_service->requestsTo("/api/auth/refresh");
         QCOMPARE(refreshes.size(), 1);

@@ -81,10 +81,42 @@ private slots:
         const QString fallback = "Algo salió mal, inténtalo de nuevo en un momento.";
         QCOMPARE(screenErrorMessage(std::make_exception_ptr(TransportError(1, "refused"))), fallback);
         QCOMPARE(screenErrorMessage(std::exception_ptr()), fallback);
-        QCOMPARE(errorMessage(std::make_exception_ptr(ApiResponseError("Curso no encontrado", 404)), "x"),
-            QStringLiteral("Curso no encontrado"));
-        QCOMPARE(errorMessage(std::make_exception_ptr(JsonParseError("bad")), "Texto propio."),
-            QStringLiteral("Texto propio."));
+    }
+
+    // One text function: the service's own words win; a bare status reads as the call asks, so
+    // only the account forms take a bare 401 for a wrong password.
+    void errorText_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 service text, 1 bare status, 2 not a service error
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("tableText");
+        QTest::addColumn<QString>("expected");
+        const QString own = "Texto propio.";
+        QTest::newRow("service text") << 0 << 404 << false << "Curso no encontrado";
+        QTest::newRow("service text, account form") << 0 << 401 << true << "Curso no encontrado";
+        QTest::newRow("bare 401 elsewhere") << 1 << 401 << false << own;
+        QTest::newRow("bare 401 at sign-in")
+            << 1 << 401 << true << "Correo electrónico o contraseña incorrectos";
+        QTest::newRow("bare 500") << 1 << 500 << false << own;
+        QTest::newRow("not a service error") << 2 << 0 << true << own;
+    }
+    void errorText()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(bool, tableText);
+        QFETCH(QString, expected);
+        std::exception_ptr error;
+        if (kind == 0)
+            error = std::make_exception_ptr(ApiResponseError("Curso no encontrado", status, true));
+        else if (kind == 1)
+            error = std::make_exception_ptr(ApiResponseError(statusMessage(status), status));
+        else
+            error = std::make_exception_ptr(JsonParseError("bad"));
+        QCOMPARE(
+            marevo::client::errorText(error, "Texto propio.",
+                tableText ? marevo::client::BareStatus::TableText : marevo::client::BareStatus::Fallback),
+            expected);
     }
 
     void orderedMembers_data()

@@ -2,7 +2,7 @@
 // the address from the outbox link, sign in, restart signed in, sign out, restart signed out.
 // Each client run is a child process of this test (a real restart: the session must survive
 // through the credential store), driving the real windows through their items.
-#include "AppStartup.h"
+#include "AppModules.h"
 #include "AuthContext.h"
 #include "HostSettings.h"
 #include "LocalService.h"
@@ -21,11 +21,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
 
 namespace {
 
@@ -97,7 +92,7 @@ int runPhase(const QString &phase, const QString &argument)
     const QString start = phase == u"register" ? QStringLiteral("/register")
         : phase == u"verify"                   ? QStringLiteral("/verify-email/") + argument
                                                : QStringLiteral("/login");
-    if (!marevo::shell::startApplication(engine, start).isEmpty())
+    if (!marevo::app::start(engine, start).isEmpty())
         return 10;
     if (!QTest::qWaitForWindowExposed(mainWindow()))
         return 11;

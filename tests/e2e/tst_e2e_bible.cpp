@@ -1,7 +1,7 @@
 // The Bible reader against the real local service and its imported text, across a client
 // restart: open John 3:16 from its address, see it centred and ringed, highlight and annotate a
 // verse, restart, and find both still there. Each client run is a child process of this test.
-#include "AppStartup.h"
+#include "AppModules.h"
 #include "AuthContext.h"
 #include "HostSettings.h"
 #include "LocalService.h"
@@ -18,12 +18,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_BiblePlugin)
 
 namespace {
 
@@ -113,7 +107,7 @@ int runPhase(const QString &phase)
         return 9;
     marevo::HostSettings::setCurrent(*settings);
     QQmlApplicationEngine engine;
-    if (!marevo::shell::startApplication(engine, QStringLiteral("/bible")).isEmpty())
+    if (!marevo::app::start(engine, QStringLiteral("/bible")).isEmpty())
         return 10;
     if (!QTest::qWaitForWindowExposed(mainWindow(), 30000))
         return 11;

@@ -3,7 +3,7 @@
 // full screen on it and shows what a control screen sends, the stage window opens beside it, and
 // unplugging the monitor moves the display to the remaining one instead of losing it.
 #include "ApiClient.h"
-#include "AppStartup.h"
+#include "AppModules.h"
 #include "ProjectionContext.h"
 #include "ProjectionWindows.h"
 #include "QuickWait.h"
@@ -20,12 +20,6 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_WorshipPlugin)
 
 namespace {
 
@@ -75,7 +69,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         ApiClient::instance()->configure(QStringLiteral("http://127.0.0.1:9"), QByteArray());
         m_engine = new QQmlApplicationEngine(this);
-        QCOMPARE(marevo::shell::startApplication(*m_engine, QStringLiteral("/login")), QString());
+        QCOMPARE(marevo::app::start(*m_engine, QStringLiteral("/login")), QString());
     }
 
     // The dialog a control screen opens: both monitors, the projector chosen.

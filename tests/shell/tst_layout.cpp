@@ -1,7 +1,7 @@
 // The navigation frame against a scripted service: entries and their active state, the badge,
 // collapse and flyouts, the organization switcher, the module gate and the impersonation banner.
 #include "ApiClient.h"
-#include "AppStartup.h"
+#include "AppModules.h"
 #include "AuthContext.h"
 #include "Await.h"
 #include "FakeService.h"
@@ -15,11 +15,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
 
 namespace {
 const QByteArray kSignIn
@@ -91,7 +86,7 @@ private slots:
         // Test programs share one store: another one may have left a different organization chosen.
         LocalStore::instance()->setValue("marevo_current_org_id", "o1");
         m_engine = new QQmlApplicationEngine(this);
-        QCOMPARE(marevo::shell::startApplication(*m_engine, "/login"), QString());
+        QCOMPARE(marevo::app::start(*m_engine, "/login"), QString());
         window()->resize(1280, 800);
         if (SidebarContext::instance()->isCollapsed())
             SidebarContext::instance()->toggleCollapse();

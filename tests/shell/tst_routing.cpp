@@ -1,13 +1,32 @@
-#include "AppRoutes.h"
+#include "AppModules.h"
 #include "Navigation.h"
+#include "NavigationModel.h"
 #include "RouteMatcher.h"
 #include "RouteTable.h"
 #include "Router.h"
 #include "SessionTokens.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using namespace marevo::routing;
+
+namespace {
+
+marevo::shell::NavigationInput input(const QVariantMap &org, const QString &path, int unread = 0,
+    bool staff = false, const QString &role = {}, const QStringList &areas = {})
+{
+    marevo::shell::NavigationInput in;
+    in.organization = org;
+    in.badges.insert(QStringLiteral("chat"), unread);
+    in.isStaff = staff;
+    in.staffRole = role;
+    in.areas = areas;
+    in.path = path;
+    return in;
+}
+
+} // namespace
 
 class TestRouting : public QObject
 {
@@ -94,7 +113,7 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(bool, signedIn);
         QFETCH(QString, feature);
-        marevo::shell::registerAppRoutes();
+        marevo::app::registerModules();
         QCOMPARE(RouteTable::instance()->routes().size(), 89);
         Router router;
         router.navigate(path);
@@ -105,7 +124,7 @@ private slots:
 
     void rootAndSignedInRedirects()
     {
-        marevo::shell::registerAppRoutes();
+        marevo::app::registerModules();
         Router router;
         SessionTokens::instance()->holdAccessToken({});
         router.navigate("/");
@@ -139,7 +158,7 @@ private slots:
         QFETCH(QString, href);
         QFETCH(bool, valid);
         QFETCH(QVariantMap, search);
-        marevo::shell::registerAppRoutes();
+        marevo::app::registerModules();
         Router router;
         router.navigate(href);
         QCOMPARE(router.searchError().isEmpty(), valid);
@@ -147,45 +166,79 @@ private slots:
             QCOMPARE(router.search(), search);
     }
 
+    // Folder = route segment: each route is registered by the feature folder its path names, and
+    // its page lies in that folder, so the screen of any address is found from the address.
+    void pagesLieUnderTheirRouteFolder()
+    {
+        marevo::app::registerModules();
+        // Segments whose screens live in a folder of another name.
+        const QHash<QString, QString> aliases {{"", "shell"}, {"dashboard", "shell"}, {"profile", "shell"},
+            {"login", "account"}, {"register", "account"}, {"forgot-password", "account"},
+            {"reset-password", "account"}, {"verify-email", "account"}, {"organizations", "church"},
+            {"settings", "church"}, {"pastoral", "church"}, {"people", "church"}, {"teams", "church"},
+            {"documents", "church"}, {"billing", "church"}, {"music", "worship"}, {"content", "community"},
+            {"groups", "community"}, {"ai-chat", "community"}};
+        for (const RouteEntry &route : RouteTable::instance()->routes()) {
+            QStringList segments = route.pattern.split(u'/', Qt::SkipEmptyParts);
+            if (segments.size() > 2 && segments[0] == u"organizations" && segments[1] == u"$orgId")
+                segments = segments.mid(2);
+            QString folder = segments.value(0);
+            // The course assistant stands beside the courses but belongs to the assistant.
+            if (folder == u"seminary" && segments.value(1) == u"ai")
+                folder = QStringLiteral("community");
+            folder = aliases.value(folder, folder);
+            QVERIFY2(route.module == folder,
+                qPrintable(route.pattern + " is registered by '" + route.module + "', not '" + folder + "'"));
+            if (route.page.isEmpty() || route.page == RouteTable::notFoundPage())
+                continue;
+            const QString prefix = QStringLiteral("qrc:/qt/qml/Marevo/");
+            const QString url = route.page.toString();
+            QVERIFY2(url.startsWith(prefix), qPrintable(url));
+            const QString inModules = url.mid(prefix.size());
+            const QString module = inModules.section(u'/', 0, 0).toLower();
+            QVERIFY2(
+                module == folder, qPrintable(route.pattern + ": " + url + " is not under " + folder + "/"));
+            const QString source
+                = QStringLiteral(MAREVO_SOURCE_DIR "/") + folder + u'/' + inModules.section(u'/', 1);
+            QVERIFY2(QFile::exists(source), qPrintable(source));
+        }
+    }
+
     void navigationActiveMarking()
     {
         using namespace marevo::shell;
+        marevo::app::registerModules();
         const QVariantMap org {
             {"id", "o1"}, {"name", "Iglesia"}, {"enabledFeatures", QVariantMap {{"people", true}}}};
-        auto find = [](const QVariantList &entries, const QString &label) {
-            for (const QVariant &e : entries) {
-                if (e.toMap().value("label") == label)
-                    return e.toMap();
+        auto find = [](const QList<NavEntry> &entries, const QString &label) {
+            for (const NavEntry &e : entries) {
+                if (e.label == label)
+                    return e;
             }
-            return QVariantMap();
+            return NavEntry();
         };
-        auto childOf = [](const QVariantMap &section, const QString &label) {
-            for (const QVariant &c : section.value("children").toList()) {
-                if (c.toMap().value("label") == label)
-                    return c.toMap();
+        auto childOf = [](const NavEntry &section, const QString &label) {
+            for (const NavChild &c : section.children) {
+                if (c.label == label)
+                    return c;
             }
-            return QVariantMap();
+            return NavChild();
         };
-        auto nav = buildNavigation({org, 0, false, {}, {}, "/organizations/o1/people/p9"});
-        QVariantMap people = find(nav, "Personas");
-        QVERIFY(people.value("active").toBool() && people.value("open").toBool());
-        QVERIFY(childOf(people, "Directorio").value("active").toBool());
-
-        nav = buildNavigation({org, 0, false, {}, {}, "/organizations/o1/teams"});
+        auto nav = buildNavigation(input(org, "/organizations/o1/people/p9"));
+        NavEntry people = find(nav, "Personas");
+        QVERIFY(people.active && people.open);
+        QVERIFY(childOf(people, "Directorio").active);
+        nav = buildNavigation(input(org, "/organizations/o1/teams"));
         people = find(nav, "Personas");
-        QVERIFY(!people.value("active").toBool());
-        QVERIFY(childOf(people, "Equipos").value("active").toBool());
-
-        nav = buildNavigation({org, 0, false, {}, {}, "/dashboard/x"});
-        QVERIFY(!find(nav, "Panel principal").value("active").toBool());
-        nav = buildNavigation({org, 0, false, {}, {}, "/bible/juan/3"});
-        QVERIFY(find(nav, "Biblia").value("active").toBool());
-        QVERIFY(!find(nav, "Organizaciones").value("active").toBool());
-
-        QCOMPARE(find(buildNavigation({org, 150, false, {}, {}, "/"}), "Chat").value("badge").toString(),
-            QStringLiteral("99+"));
-        QCOMPARE(
-            find(buildNavigation({org, 0, false, {}, {}, "/"}), "Chat").value("badge").toString(), QString());
+        QVERIFY(!people.active);
+        QVERIFY(childOf(people, "Equipos").active);
+        nav = buildNavigation(input(org, "/dashboard/x"));
+        QVERIFY(!find(nav, "Panel principal").active);
+        nav = buildNavigation(input(org, "/bible/juan/3"));
+        QVERIFY(find(nav, "Biblia").active);
+        QVERIFY(!find(nav, "Organizaciones").active);
+        QCOMPARE(find(buildNavigation(input(org, "/", 150)), "Chat").badge, QStringLiteral("99+"));
+        QCOMPARE(find(buildNavigation(input(org, "/")), "Chat").badge, QString());
         QCOMPARE(badgeText(99), QStringLiteral("99"));
     }
 
@@ -217,25 +270,50 @@ private slots:
         QFETCH(bool, staff);
         QFETCH(QStringList, areas);
         QFETCH(QStringList, labels);
+        marevo::app::registerModules();
         QStringList got;
-        for (const QVariant &e : marevo::shell::buildNavigation({organization, 0, staff, {}, areas, "/"}))
-            got << e.toMap().value("label").toString();
+        for (const auto &e : marevo::shell::buildNavigation(input(organization, "/", 0, staff, {}, areas)))
+            got << e.label;
         QCOMPARE(got, labels);
     }
 
     void platformChildren()
     {
+        marevo::app::registerModules();
         const auto nav = marevo::shell::buildNavigation(
-            {{}, 0, true, "support_agent", {"content", "support"}, "/admin"});
+            input({}, "/admin", 0, true, "support_agent", {"content", "support"}));
         QStringList got;
-        for (const QVariant &c : nav.last().toMap().value("children").toList())
-            got << c.toMap().value("label").toString();
+        for (const auto &c : nav.last().children)
+            got << c.label;
         QCOMPARE(got,
             QStringList(
                 {"Panel", "Historias", "Cursos globales", "Devocionales", "Comunicaciones", "Soporte"}));
-        const auto super = marevo::shell::buildNavigation({{}, 0, true, "superadmin", {}, "/"});
-        QCOMPARE(super.last().toMap().value("children").toList().last().toMap().value("label").toString(),
-            QStringLiteral("Staff"));
+        const auto super = marevo::shell::buildNavigation(input({}, "/", 0, true, "superadmin"));
+        QCOMPARE(super.last().children.last().label, QStringLiteral("Staff"));
+    }
+
+    // The sidebar's rows as QML sees them, and a rebuild that changes nothing leaves them alone.
+    void navigationModel()
+    {
+        marevo::app::registerModules();
+        NavigationModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setProperty("path", "/bible/juan/3");
+        const QHash<int, QByteArray> roles = model.roleNames();
+        const int labelRole = roles.key("label");
+        const int activeRole = roles.key("active");
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.data(model.index(2, 0), labelRole).toString(), QStringLiteral("Biblia"));
+        QVERIFY(model.data(model.index(2, 0), activeRole).toBool());
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setProperty("path", "/bible/juan/4");
+        QCOMPARE(reset.size(), 0);
+        model.setProperty("isStaff", true);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.data(model.index(4, 0), roles.key("kind")).toString(), QStringLiteral("section"));
+        QCOMPARE(model.property("activeSections").toStringList(), QStringList());
+        model.setProperty("path", "/admin/users");
+        QCOMPARE(model.property("activeSections").toStringList(), QStringList {"Plataforma"});
     }
 
     void locationAndQuery()

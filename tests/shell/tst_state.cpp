@@ -1,5 +1,5 @@
 #include "ApiClient.h"
-#include "AppRoutes.h"
+#include "AppModules.h"
 #include "AppearanceContext.h"
 #include "AuthContext.h"
 #include "Await.h"
@@ -9,7 +9,9 @@
 #include "FeatureGate.h"
 #include "LocalStore.h"
 #include "OrganizationContext.h"
+#include "OrganizationListModel.h"
 #include "Organizations.h"
+#include "PagedListModel.h"
 #include "Query.h"
 #include "QueryCache.h"
 #include "Router.h"
@@ -17,6 +19,7 @@
 #include "SidebarContext.h"
 #include "WebSocketContext.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWebSocket>
@@ -152,6 +155,32 @@ private slots:
         QCOMPARE(LocalStore::instance()->value("marevo_current_org_id"), current);
     }
 
+    // The switcher's rows: records read once, the current one marked, and choosing a row makes it
+    // current; signing out empties the rows.
+    void organizationListModel()
+    {
+        LocalStore::instance()->setValue("marevo_current_org_id", "o1");
+        m_service->on("GET", "/api/organizations",
+            {FakeService::json(200,
+                R"({"data":[{"id":"o1","name":"A","role":"admin","memberCount":12},{"id":"o2","name":"B","role":"viewer"}]})")});
+        OrganizationListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        signIn();
+        QTRY_COMPARE(model.rowCount(), 2);
+        QTRY_VERIFY(model.data(model.index(0), OrganizationListModel::CurrentRole).toBool());
+        QCOMPARE(model.data(model.index(0), OrganizationListModel::MemberCountRole).toInt(), 12);
+        QCOMPARE(
+            model.data(model.index(1), OrganizationListModel::RoleRole).toString(), QStringLiteral("viewer"));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.select(1);
+        QCOMPARE(OrganizationContext::instance()->currentOrgId(), QStringLiteral("o2"));
+        QVERIFY(changed.size() >= 1);
+        QVERIFY(!model.data(model.index(0), OrganizationListModel::CurrentRole).toBool());
+        QVERIFY(model.data(model.index(1), OrganizationListModel::CurrentRole).toBool());
+        marevo::test::await(AuthContext::instance()->signOut());
+        QCOMPARE(model.rowCount(), 0);
+    }
+
     void emptyListForgetsRemembered()
     {
         LocalStore::instance()->setValue("marevo_current_org_id", "o9");
@@ -186,7 +215,7 @@ private slots:
             {FakeService::json(200,
                 R"({"data":[{"id":"o1","name":"A"},{"id":"o2","name":"B","enabledFeatures":{"people":true}}]})")});
         // Opened before the list arrives: the route's organization wins once it is known.
-        marevo::shell::registerAppRoutes();
+        marevo::app::registerModules();
         Router router;
         router.navigate("/organizations/o2/people");
         signIn();
@@ -221,7 +250,7 @@ private slots:
         b.setPath("/api/courses");
         QVERIFY(a.isLoading() && b.isLoading());
         QTRY_VERIFY(!a.isLoading());
-        QCOMPARE(b.json().toObject().value("data").toArray().size(), 1);
+        QCOMPARE(b.json().toArray().size(), 1);
         QCOMPARE(m_service->requests().size(), 1); // one request for both readers
         Query c;
         c.setKey({"courses", "o1"});
@@ -229,6 +258,43 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(m_service->requests().size(), 1); // fresh: served from the cache
         QVERIFY(!c.isLoading());
+    }
+
+    // A console table: one page at a time through the cache, the paged envelope kept whole, rows by
+    // the named fields, paging clamped to the pages the service reported.
+    void pagedListModel()
+    {
+        m_service->on("GET", "/api/admin/users", [](const FakeService::Request &r) {
+            const bool second = r.query.contains("page=2");
+            return FakeService::json(200,
+                second
+                    ? R"({"data":[{"id":"u3","name":"Eva"}],"pagination":{"page":2,"total":3,"totalPages":2}})"
+                    : R"({"data":[{"id":"u1","name":"Ana"},{"id":"u2","name":"Luis"}],"pagination":{"page":1,"total":3,"totalPages":2}})");
+        });
+        PagedListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setProperty("key", QStringList {"admin-users"});
+        model.setProperty("path", "/api/admin/users");
+        model.setProperty("limit", 2);
+        model.setProperty("roles", QStringList {"id", "name"});
+        model.componentComplete();
+        QTRY_COMPARE(model.rowCount(), 2);
+        QCOMPARE(model.property("total").toInt(), 3);
+        QCOMPARE(model.property("totalPages").toInt(), 2);
+        const int nameRole = model.roleNames().key("name");
+        QCOMPARE(model.data(model.index(1, 0), nameRole).toString(), QStringLiteral("Luis"));
+        QCOMPARE(model.record(0).value("id").toString(), QStringLiteral("u1"));
+        QCOMPARE(m_service->requests().size(), 1); // no read for a half-set key and path
+        QCOMPARE(m_service->requests().at(0).query, QStringLiteral("page=1&limit=2"));
+
+        model.nextPage();
+        QTRY_COMPARE(model.rowCount(), 1);
+        QCOMPARE(model.data(model.index(0, 0), nameRole).toString(), QStringLiteral("Eva"));
+        model.nextPage(); // there is no third page
+        QCOMPARE(model.page(), 2);
+        model.previousPage();
+        QTRY_COMPARE(model.rowCount(), 2); // the first page again, from the cache
+        QCOMPARE(m_service->requests().size(), 2);
     }
 
     void queryRetriesOnceThenShowsError()
@@ -240,7 +306,7 @@ private slots:
         q.setPath("/api/flaky");
         QTRY_VERIFY(!q.isFetching());
         QCOMPARE(q.error(), QString());
-        QCOMPARE(q.json().toObject().value("data").toInt(), 2);
+        QCOMPARE(q.json().toInt(), 2);
 
         m_service->on("GET", "/api/broken", {FakeService::json(503, R"({"error":"Caído"})")});
         Query r;
@@ -282,10 +348,10 @@ private slots:
         Query other;
         other.setKey({"other", "o1"});
         other.setPath("/api/other");
-        QTRY_COMPARE(shown.json().toObject().value("data").toInt(), 1);
+        QTRY_COMPARE(shown.json().toInt(), 1);
         QTRY_VERIFY(!other.isFetching());
         QueryCache::instance()->invalidate({"songs", "o1"});
-        QTRY_COMPARE(shown.json().toObject().value("data").toInt(), 2);
+        QTRY_COMPARE(shown.json().toInt(), 2);
         QCOMPARE(m_service->requestsTo("/api/other").size(), 1);
     }
 

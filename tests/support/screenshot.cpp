@@ -1,7 +1,7 @@
 // marevo_screenshot OUT.png PATH [dark] [WIDTHxHEIGHT] [as=EMAIL]: starts the client offscreen at a path,
 // waits until the page settles, and writes the main window to a PNG. For looking at screens
 // in light and dark without a display.
-#include "AppStartup.h"
+#include "AppModules.h"
 #include "HostSettings.h"
 #include "UpdateCheck.h"
 
@@ -21,12 +21,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_BiblePlugin)
 
 int main(int argc, char *argv[])
 {
@@ -60,7 +54,7 @@ int main(int argc, char *argv[])
         marevo::HostSettings::setCurrent(*settings);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    error = marevo::shell::startApplication(engine, args.at(2));
+    error = marevo::app::start(engine, args.at(2));
     // "as=EMAIL" signs in with the demo password first, to look at signed-in screens.
     for (const QString &a : args) {
         if (a.startsWith(u"as=")) {
@@ -75,9 +69,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    // With an update endpoint (and, for a private server, SHOT_EXTRA_CA naming its authority's
-    // certificate), the update question is put as it is at a real start.
-    if (settings && !settings->updateUrl.isEmpty()) {
+    // With an update endpoint named in the environment (and, for a private server, SHOT_EXTRA_CA
+    // naming its authority's certificate), the update question is put as it is at a real start.
+    if (settings && qEnvironmentVariableIsSet("MAREVO_UPDATE_URL") && !settings->updateUrl.isEmpty()) {
         marevo::update::UpdaterConfig update;
         update.manifestUrl = QUrl(settings->updateUrl);
         update.publicKey = settings->updateKey;

@@ -1,7 +1,7 @@
 // The output windows and their placement: the picker's screen list and preselection, device
 // pixels, reuse of an open display window, the stage window, and the channel's "close".
 #include "ApiClient.h"
-#include "AppStartup.h"
+#include "AppModules.h"
 #include "ProjectionContext.h"
 #include "ProjectionOutput.h"
 #include "ProjectionWindows.h"
@@ -16,12 +16,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_WorshipPlugin)
 
 using namespace marevo::worship;
 
@@ -45,7 +39,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         ApiClient::instance()->configure(QStringLiteral("http://127.0.0.1:9"), QByteArray());
         m_engine = new QQmlApplicationEngine(this);
-        QCOMPARE(marevo::shell::startApplication(*m_engine, QStringLiteral("/login")), QString());
+        QCOMPARE(marevo::app::start(*m_engine, QStringLiteral("/login")), QString());
     }
     void cleanup()
     {

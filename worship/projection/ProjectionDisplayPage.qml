@@ -3,15 +3,18 @@ import QtQuick.Window
 import Marevo.Controls
 import Marevo.Host
 import Marevo.Worship
+import Marevo.Shell
 
 // The congregation's window: the slide drawn full size on black, no cursor. It only listens to
 // the projection channel; a click, F5 or F11 (or Enter or Space) asks for full screen.
-Rectangle {
+Page {
     id: page
     objectName: "projectionDisplayPage"
-    property var router
-    color: ProjectionPalette.black
     focus: true
+    Rectangle {
+        anchors.fill: parent
+        color: ProjectionPalette.black
+    }
 
     function goFullScreen() {
         const window = Window.window

@@ -1,15 +1,18 @@
 import QtQuick
 import QtQuick.Window
 import Marevo.Worship
+import Marevo.Shell
 
 // The musicians' window: only the slide and the black screen, drawn by the stage renderer. A
 // click (or Enter or Space) asks for full screen.
-Rectangle {
+Page {
     id: page
     objectName: "stageDisplayPage"
-    property var router
-    color: ProjectionPalette.stageBackground
     focus: true
+    Rectangle {
+        anchors.fill: parent
+        color: ProjectionPalette.stageBackground
+    }
 
     function goFullScreen() {
         const window = Window.window
