@@ -126,6 +126,28 @@ private slots:
         QVERIFY(find(w.get(), "avatarInitials")->isVisible());
     }
 
+    // A picture is drawn inside the circle: the corners show what is behind the avatar.
+    void avatarImageIsRound()
+    {
+        QTemporaryDir folder;
+        QImage red(112, 112, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString picture = folder.filePath("red.png");
+        QVERIFY(red.save(picture));
+        std::unique_ptr<QQuickWindow> w(load(QStringLiteral(R"(
+            color: "white"
+            Avatar { objectName: "a"; x: 20; y: 20; size: "lg"; firstName: "Ana"; imageUrl: "%1" })")
+                                                 .arg(QUrl::fromLocalFile(picture).toString())
+                                                 .toUtf8()));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(!find(w.get(), "avatarInitials")->isVisible());
+        QImage shot;
+        QTRY_VERIFY((shot = w->grabWindow()).pixelColor(20 + 28, 20 + 28) == QColor(Qt::red));
+        QCOMPARE(shot.pixelColor(20 + 2, 20 + 2), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(20 + 53, 20 + 53), QColor(Qt::white));
+    }
+
     void queryErrorRetryOnlyWithAction()
     {
         std::unique_ptr<QQuickWindow> w(load(R"(

@@ -25,6 +25,16 @@
 
 using namespace marevo::shell;
 
+namespace {
+// A screen's realtime handler: one method of one object.
+class MessageReceiver : public QObject
+{
+public:
+    QStringList seen;
+    void onMessage(const QJsonValue &data) { seen << data.toString(); }
+};
+} // namespace
+
 // The shared state every screen reads: appearance, organizations and features, sidebar, the
 // query cache, the realtime channel and the unread badge.
 class TestState : public QObject
@@ -54,24 +64,29 @@ private slots:
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("fontSize");
         QTest::addColumn<int>("rootSize");
+        QTest::addColumn<QJsonObject>("kept"); // stored fields this version does not know
         QTest::newRow("only theme dark") << R"({"theme":"dark"})"
                                          << "dark"
-                                         << "normal" << 16;
+                                         << "normal" << 16 << QJsonObject();
         QTest::newRow("only large") << R"({"fontSize":"large"})"
                                     << "light"
-                                    << "large" << 18;
+                                    << "large" << 18 << QJsonObject();
         QTest::newRow("small") << R"({"theme":"light","fontSize":"small"})"
                                << "light"
-                               << "small" << 14;
+                               << "small" << 14 << QJsonObject();
         QTest::newRow("unreadable") << "{theme"
                                     << "light"
-                                    << "normal" << 16;
+                                    << "normal" << 16 << QJsonObject();
         QTest::newRow("absent") << ""
                                 << "light"
-                                << "normal" << 16;
+                                << "normal" << 16 << QJsonObject();
         QTest::newRow("unknown values") << R"({"theme":"sepia","fontSize":9})"
                                         << "light"
-                                        << "normal" << 16;
+                                        << "normal" << 16 << QJsonObject();
+        QTest::newRow("unknown fields are kept")
+            << R"({"theme":"dark","reducedMotion":true,"accent":{"hue":40}})"
+            << "dark"
+            << "normal" << 16 << QJsonObject {{"reducedMotion", true}, {"accent", QJsonObject {{"hue", 40}}}};
     }
     void appearance()
     {
@@ -79,17 +94,21 @@ private slots:
         QFETCH(QString, theme);
         QFETCH(QString, fontSize);
         QFETCH(int, rootSize);
+        QFETCH(QJsonObject, kept);
         LocalStore::instance()->setValue("marevo-appearance", stored);
         AppearanceContext *a = AppearanceContext::instance();
         a->load();
         QCOMPARE(a->theme(), theme);
         QCOMPARE(a->fontSize(), fontSize);
         QCOMPARE(a->rootSize(), rootSize);
-        // Saved whole at once, and each setter keeps the other field.
+        // Saved whole at once, and each setter keeps the other fields.
         a->setFontSize("large");
+        QJsonObject expected = kept;
+        expected.insert("theme", theme);
+        expected.insert("fontSize", "large");
         QCOMPARE(
             QJsonDocument::fromJson(LocalStore::instance()->value("marevo-appearance").toUtf8()).object(),
-            (QJsonObject {{"theme", theme}, {"fontSize", "large"}}));
+            expected);
     }
 
     void features_data()
@@ -319,6 +338,10 @@ private slots:
             = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "a:" + d.toString(); });
         const int second
             = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "b:" + d.toString(); });
+        // The same handler subscribed twice is one registration.
+        MessageReceiver receiver;
+        const int once = ws->subscribe("message:new", &receiver, &MessageReceiver::onMessage);
+        QCOMPARE(ws->subscribe("message:new", &receiver, &MessageReceiver::onMessage), once);
         ws->send("typing", QJsonObject {{"conversationId", "c1"}}); // closed: dropped, no error
 
         ws->connectNow();
@@ -329,8 +352,11 @@ private slots:
         peer->sendTextMessage("not json");
         peer->sendTextMessage(R"({"event":"message:new","data":"x"})");
         QTRY_COMPARE(seen, QStringList({"a:x", "b:x"}));
+        QCOMPARE(receiver.seen, QStringList({"x"}));
         ws->unsubscribe("message:new", first);
         ws->unsubscribe("message:new", second);
+        QVERIFY(ws->hasSubscribers("message:new"));
+        ws->unsubscribe("message:new", once);
         QVERIFY(!ws->hasSubscribers("message:new"));
 
         // Drops wait 1 s, then 2 s...; a successful open starts again at 1 s.
