@@ -48,7 +48,11 @@ Item {
                     variant: "secondary"
                     text: "Salir de la sesión"
                     anchors.verticalCenter: parent.verticalCenter
-                    onClicked: AuthContext.stopImpersonatingInBackground()
+                    // Back to the staff member's own session, from the start as after a launch.
+                    onClicked: {
+                        AuthContext.stopImpersonatingInBackground()
+                        layout.router.navigate("/dashboard")
+                    }
                 }
             }
         }

@@ -150,10 +150,15 @@ private slots:
         QTRY_COMPARE(router()->property("path").toString(), QStringLiteral("/dashboard"));
     }
 
+    // Browsing as another user, and back: the organizations are the shown user's each time, and
+    // leaving starts again from the staff member's session on the dashboard.
     void impersonationBanner()
     {
+        m_service.on("POST", "/api/auth/refresh", {FakeService::json(200, kSignIn)});
+        go("/organizations/o1/people");
         QQuickItem *banner = item("impersonationBanner");
         QVERIFY(!banner->isVisible());
+        const int loads = int(m_service.requestsTo("/api/organizations").size());
         AuthContext::instance()->impersonate(
             "imp", {{"id", "u9"}, {"firstName", "Luis"}, {"lastName", "Paz"}, {"email", "luis@iglesia.mx"}});
         QTRY_VERIFY(banner->isVisible());
@@ -163,6 +168,16 @@ private slots:
                 found = true;
         }
         QVERIFY(found);
+        QTRY_COMPARE(m_service.requestsTo("/api/organizations").size(), loads + 1);
+
+        QQuickItem *leave = visibleButton(QStringLiteral("Salir de la sesión"));
+        QVERIFY(leave);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre(leave));
+        QTRY_VERIFY(!banner->isVisible());
+        QTRY_COMPARE(AuthContext::instance()->user().value("id").toString(), QStringLiteral("u1"));
+        QCOMPARE(router()->property("path").toString(), QStringLiteral("/dashboard"));
+        QTRY_COMPARE(m_service.requestsTo("/api/organizations").size(), loads + 2);
+        QTRY_VERIFY(!OrganizationContext::instance()->currentOrgId().isEmpty());
     }
 };
 

@@ -308,6 +308,115 @@ private slots:
         QCOMPARE(m_service->requestsTo("/api/other").size(), 1);
     }
 
+    // An invalidation that lands while the key is being read: that answer may predate the change,
+    // so the key is read again once it is in, and nothing stale passes as fresh.
+    void invalidationDuringAReadReadsAgain()
+    {
+        int served = 0;
+        m_service->on("GET", "/api/plans", [&](const FakeService::Request &) {
+            return FakeService::json(200, QByteArray(R"({"data":)") + QByteArray::number(++served) + "}", 40);
+        });
+        Query shown;
+        shown.setKey({"plans", "o1"});
+        shown.setPath("/api/plans");
+        QVERIFY(shown.isFetching());
+        QueryCache::instance()->invalidate({"plans"});
+        QTRY_COMPARE(shown.json().toObject().value("data").toInt(), 2);
+        QTRY_VERIFY(!shown.isFetching());
+        QCOMPARE(m_service->requestsTo("/api/plans").size(), 2);
+        QVERIFY(!QueryCache::instance()->entry({"plans", "o1"})->stale);
+    }
+
+    // Keys do not name the user: what one user was answered never reaches the next, also an
+    // answer still on its way when the user changes.
+    void cacheIsTheUsers_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answerDelay");
+        QTest::addColumn<QString>("after"); // the bearer the screen's answer is read with at the end
+        QTest::newRow("sign-out") << "sign-out" << 0 << "";
+        QTest::newRow("another user") << "impersonate" << 0 << "Bearer imp-2";
+        QTest::newRow("sign-out with the answer on its way") << "sign-out" << 300 << "";
+        QTest::newRow("another user with the answer on its way") << "impersonate" << 300 << "Bearer imp-2";
+    }
+    void cacheIsTheUsers()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answerDelay);
+        QFETCH(QString, after);
+        m_service->on("GET", "/api/organizations", {FakeService::json(200, R"({"data":[]})")});
+        int reads = 0;
+        // The answer names the token it was asked with.
+        m_service->on("GET", "/api/me/plans", [&](const FakeService::Request &request) {
+            const QByteArray body = R"({"data":")" + request.header("authorization") + R"("})";
+            return FakeService::json(200, body, ++reads == 1 ? 0 : answerDelay);
+        });
+        signIn();
+        Query shown;
+        shown.setKey({"my-plans"});
+        shown.setPath("/api/me/plans");
+        QTRY_COMPARE(shown.json().toObject().value("data").toString(), QStringLiteral("Bearer a-1"));
+        if (answerDelay > 0) { // a read of the first user's is out when the user changes
+            QueryCache::instance()->invalidate({"my-plans"});
+            QTRY_COMPARE(m_service->requestsTo("/api/me/plans").size(), 2);
+        }
+        // What the screen is shown from the moment the user changes.
+        QStringList seen;
+        bool changed = false;
+        connect(AuthContext::instance(), &AuthContext::userChanged, &shown, [&] { changed = true; });
+        connect(&shown, &Query::stateChanged, &shown, [&] {
+            if (changed)
+                seen << shown.json().toObject().value("data").toString();
+        });
+        if (change == u"sign-out")
+            marevo::test::await(AuthContext::instance()->signOut());
+        else
+            AuthContext::instance()->impersonate("imp-2", {{"id", "u2"}, {"firstName", "Luis"}});
+        QVERIFY(!shown.json().isObject());
+        // The next user's read went out after the first user's, with the same delay: once it is
+        // in, so is the earlier one.
+        QTRY_VERIFY(shown.json().isObject());
+        QCOMPARE(shown.json().toObject().value("data").toString(), after);
+        QVERIFY2(!seen.contains("Bearer a-1"), qPrintable(seen.join(u',')));
+    }
+
+    // Leaving an impersonation starts again from the staff member's stored session: nothing of
+    // the impersonated user's stays while it is restored, the organizations are reloaded and the
+    // staff member's remembered one is current again.
+    void stopImpersonatingStartsOver()
+    {
+        LocalStore::instance()->setValue("marevo_current_org_id", "o2");
+        m_service->on("GET", "/api/organizations", [](const FakeService::Request &request) {
+            return FakeService::json(200,
+                request.header("authorization") == "Bearer imp-9"
+                    ? R"({"data":[{"id":"o9","name":"Ajena"}]})"
+                    : R"({"data":[{"id":"o1","name":"Propia"},{"id":"o2","name":"Segunda"}]})");
+        });
+        m_service->on("POST", "/api/auth/refresh",
+            {FakeService::json(200,
+                R"({"data":{"accessToken":"a-2","refreshToken":"r-2","user":{"id":"u1","firstName":"Ana"}}})")});
+        signIn();
+        OrganizationContext *orgs = OrganizationContext::instance();
+        QTRY_COMPARE(orgs->currentOrgId(), QStringLiteral("o2"));
+
+        AuthContext *auth = AuthContext::instance();
+        auth->impersonate("imp-9", {{"id", "u9"}, {"firstName", "Luis"}});
+        QCOMPARE(orgs->currentOrgId(), QString());
+        QTRY_COMPARE(orgs->currentOrgId(), QStringLiteral("o9"));
+
+        auto stopping = auth->stopImpersonating();
+        QVERIFY(!auth->isImpersonating());
+        QVERIFY(auth->isLoading());
+        QVERIFY(!auth->isAuthenticated());
+        QCOMPARE(orgs->organizations().size(), 0);
+        QCOMPARE(orgs->currentOrgId(), QString());
+        marevo::test::await(std::move(stopping));
+        QCOMPARE(auth->user().value("id").toString(), QStringLiteral("u1"));
+        QCOMPARE(SessionTokens::instance()->accessToken(), QStringLiteral("a-2"));
+        QTRY_COMPARE(orgs->currentOrgId(), QStringLiteral("o2"));
+        QCOMPARE(orgs->organizations().size(), 2);
+    }
+
     void reconnectionSchedule()
     {
         const QList<int> expected {1000, 2000, 4000, 8000, 16000, 30000, 30000};
