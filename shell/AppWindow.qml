@@ -31,7 +31,9 @@ Window {
     readonly property bool started: router.href !== ""
     readonly property bool waitingForSession: router.requiresSignIn && AuthContext.isLoading
     readonly property bool signedOutHere: router.requiresSignIn && !AuthContext.isLoading && !AuthContext.isAuthenticated
-    readonly property bool waitingForGate: router.feature !== "" && !gate.allowed
+    // The gate's answer counts only once it is about this route's module, whichever binding
+    // runs first when the route changes.
+    readonly property bool waitingForGate: router.feature !== "" && !(gate.feature === router.feature && gate.allowed)
     readonly property url shownPage: started && router.searchError === "" && !waitingForSession && !signedOutHere
                                      && !waitingForGate ? router.page : ""
 

@@ -7,6 +7,7 @@
 #include "FakeService.h"
 #include "LocalStore.h"
 #include "OrganizationContext.h"
+#include "RouteTable.h"
 #include "SidebarContext.h"
 #include "WindowHost.h"
 
@@ -14,6 +15,8 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
@@ -28,6 +31,29 @@ const QByteArray kSignIn
 const QByteArray kOrgs
     = "{\"data\":[{\"id\":\"o1\",\"name\":\"Iglesia Central\",\"enabledFeatures\":{\"people\":true}},"
       "{\"id\":\"o2\",\"name\":\"Seminario\"}]}";
+
+// Every page the window's loader makes, by object name.
+class PageLog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PageLog(QObject *loader)
+        : m_loader(loader)
+    {
+        connect(loader, SIGNAL(loaded()), this, SLOT(onLoaded()));
+    }
+    QStringList made;
+
+private slots:
+    void onLoaded()
+    {
+        if (auto *item = m_loader->property("item").value<QObject *>())
+            made << item->objectName();
+    }
+
+private:
+    QObject *m_loader;
+};
 } // namespace
 
 class TestLayout : public QObject
@@ -148,6 +174,33 @@ private slots:
         // The second organization has no people module: its people screen goes to the dashboard.
         go("/organizations/o2/people");
         QTRY_COMPARE(router()->property("path").toString(), QStringLiteral("/dashboard"));
+    }
+
+    // Straight from a screen whose module is on to one whose module is off: the second screen is
+    // never made (it would send its reads before the redirect).
+    void gateDecidesBeforeTheScreen()
+    {
+        QTemporaryDir folder;
+        const auto page = [&](const QString &name) {
+            QFile file(folder.filePath(name + ".qml"));
+            if (!file.open(QIODevice::WriteOnly))
+                return QUrl();
+            file.write(
+                "import QtQuick\nItem { property var router; objectName: \"" + name.toUtf8() + "\" }\n");
+            return QUrl::fromLocalFile(file.fileName());
+        };
+        RouteEntry on {"/organizations/$orgId/probe-on", page("moduleOn"), {}, false, "chat", {}, true};
+        RouteEntry off {"/organizations/$orgId/probe-off", page("moduleOff"), {}, false, "people", {}, true};
+        RouteTable::instance()->add(on);
+        RouteTable::instance()->add(off);
+        PageLog log(item("pageLoader"));
+
+        // The second organization has chat (a default) and not people.
+        go("/organizations/o2/probe-on");
+        QTRY_COMPARE(log.made, QStringList {"moduleOn"});
+        go("/organizations/o2/probe-off");
+        QTRY_COMPARE(router()->property("path").toString(), QStringLiteral("/dashboard"));
+        QVERIFY2(!log.made.contains("moduleOff"), qPrintable(log.made.join(u',')));
     }
 
     // Browsing as another user, and back: the organizations are the shown user's each time, and

@@ -196,6 +196,14 @@ private slots:
         QTRY_VERIFY(chat.allowed());
         QVERIFY(!people.allowed());
         QVERIFY(denied.size() >= 1);
+
+        // With the organization known, a new module's answer holds at once, not a turn later.
+        chat.setFeature("people");
+        QVERIFY(!chat.allowed());
+        people.setFeature("chat");
+        QVERIFY(people.allowed());
+        QSignalSpy chatDenied(&chat, &FeatureGate::denied);
+        QVERIFY(chatDenied.wait());
     }
 
     void routeOrganizationBecomesCurrent()
