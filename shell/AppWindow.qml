@@ -59,6 +59,7 @@ Window {
         anchors.fill: parent
         router: router
         framed: router.inLayout && AuthContext.isAuthenticated
+        page: pageLoader.item
         Loader {
             id: pageLoader
             objectName: "pageLoader"

@@ -8,6 +8,8 @@ import Marevo.Bible
 Item {
     id: layout
     property var router
+    // Edge to edge in the application's main area: the Bible screens' columns scroll themselves.
+    readonly property bool fillsMainArea: true
     default property alias content: body.data
 
     Rectangle {

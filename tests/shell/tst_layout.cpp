@@ -203,6 +203,67 @@ private slots:
         QVERIFY2(!log.made.contains("moduleOff"), qPrintable(log.made.join(u',')));
     }
 
+    // The main area scrolls and is padded; a page may fill the 288 px content sidebar, and one
+    // that scrolls itself takes the main area whole.
+    void mainAreaAndContentSidebar_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("padded");
+        QTest::addColumn<bool>("sidebar");
+        QTest::newRow("a tall page") << QByteArray("Column { Rectangle { width: 100; height: 2000 } }")
+                                     << true << false;
+        QTest::newRow("a page with a content sidebar")
+            << QByteArray("Column { property Component contentSidebar: Component { Rectangle { "
+                          "objectName: \"sideContent\"; implicitHeight: 1500 } } "
+                          "Rectangle { width: 100; height: 2000 } }")
+            << true << true;
+        QTest::newRow("a page that scrolls itself")
+            << QByteArray("Item { readonly property bool fillsMainArea: true }") << false << false;
+    }
+    void mainAreaAndContentSidebar()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, padded);
+        QFETCH(bool, sidebar);
+        QTemporaryDir folder;
+        QFile file(folder.filePath("Probe.qml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // The page's own properties go inside its root element.
+        const int open = page.indexOf('{') + 1;
+        file.write("import QtQuick\n" + page.left(open) + " property var router; objectName: \"probePage\"; "
+            + page.mid(open) + "\n");
+        file.close();
+        const QString path = "/probe/" + QString::number(QRandomGenerator::global()->generate());
+        RouteTable::instance()->add(
+            RouteEntry {path, QUrl::fromLocalFile(file.fileName()), {}, false, {}, {}, true});
+        go(path);
+        QQuickItem *probe = item("probePage");
+        QVERIFY(probe);
+        auto *area = qobject_cast<QQuickItem *>(item("mainArea"));
+        QVERIFY(area);
+        QQuickItem *side = item("contentSidebar");
+        QVERIFY(side);
+
+        QTRY_COMPARE(side->isVisible(), sidebar);
+        QCOMPARE(side->width(), sidebar ? 288.0 : 0.0);
+        if (sidebar) {
+            QQuickItem *content = item("sideContent");
+            QVERIFY(content);
+            QTRY_COMPARE(content->width(), 287.0); // beside its 1 px border
+            QVERIFY(side->property("contentHeight").toReal() >= 1500); // it scrolls by itself
+        }
+        const QPointF corner = probe->mapToItem(area, QPointF(0, 0));
+        const qreal inset = padded ? 24 : 0;
+        QCOMPARE(corner, QPointF(inset, inset));
+        QCOMPARE(probe->width(), area->width() - 2 * inset);
+        QCOMPARE(area->property("interactive").toBool(), padded);
+        if (padded) { // scrolls to the page's end
+            QCOMPARE(area->property("contentHeight").toReal(), 2000.0 + 2 * inset);
+        } else {
+            QCOMPARE(probe->height(), area->height());
+        }
+    }
+
     // Browsing as another user, and back: the organizations are the shown user's each time, and
     // leaving starts again from the staff member's session on the dashboard.
     void impersonationBanner()
