@@ -75,6 +75,7 @@ Window {
         open: window.label === "main" && (UpdateCheck.asking || UpdateCheck.state === "downloading")
         title: "Marevo"
         size: "sm"
+        defaultButton: updateAccept
         onCloseRequested: UpdateCheck.decline()
         Text {
             width: parent.width
@@ -106,10 +107,10 @@ Window {
                 onClicked: UpdateCheck.decline()
             },
             Button {
+                id: updateAccept
                 objectName: "updateAccept"
                 visible: UpdateCheck.asking
                 text: "Aceptar"
-                focus: true
                 onClicked: UpdateCheck.accept()
             }
         ]
