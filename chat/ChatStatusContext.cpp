@@ -48,6 +48,8 @@ void ChatStatusContext::onContextChanged()
     if (AuthContext::instance()->isAuthenticated()
         && !OrganizationContext::instance()->currentOrgId().isEmpty())
         refresh();
+    else
+        setTotal(0); // nobody's badge, until the next user's organization is known
 }
 
 QCoro::Task<> ChatStatusContext::refresh()

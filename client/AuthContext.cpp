@@ -155,7 +155,11 @@ QCoro::Task<> AuthContext::stopImpersonating()
         m_impersonating = false;
         emit impersonatingChanged();
     }
+    // As at start-up: nobody is signed in while the stored session is restored, so everything
+    // kept for the impersonated user (organizations, cached answers, the socket) goes first.
+    setLoading(true);
     SessionTokens::instance()->loadFromStore();
+    setUser({});
     co_await restore();
 }
 

@@ -45,7 +45,8 @@ public:
     QCoro::Task<> signOut();
     // The impersonation token lives in memory only: the stored session stays the staff member's.
     void impersonate(const QString &accessToken, const QVariantMap &user);
-    // Drops the impersonation and restores the stored session from scratch.
+    // Drops the impersonation and restores the stored session from scratch: the user is empty
+    // (and `isLoading` true) until the staff member's session is back.
     QCoro::Task<> stopImpersonating();
 
     Q_INVOKABLE void signOutInBackground();

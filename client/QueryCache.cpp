@@ -1,6 +1,7 @@
 #include "QueryCache.h"
 
 #include "ApiClient.h"
+#include "AuthContext.h"
 #include "ErrorMessages.h"
 
 #include <QPointer>
@@ -15,6 +16,17 @@ QueryCache::QueryCache(QObject *parent)
     sweep->setInterval(60000);
     connect(sweep, &QTimer::timeout, this, &QueryCache::dropUnused);
     sweep->start();
+    // One user's answers never reach the next: sign-out and a change of user (impersonation and
+    // its end included) start from an empty cache, as the realtime channel starts a new socket.
+    connect(AuthContext::instance(), &AuthContext::userChanged, this, [this] {
+        const QString userId = AuthContext::instance()->user().value(QStringLiteral("id")).toString();
+        if (userId == m_userId)
+            return;
+        const bool hadUser = !m_userId.isEmpty();
+        m_userId = userId;
+        if (hadUser)
+            clear();
+    });
 }
 
 QueryCache *QueryCache::instance()
@@ -78,7 +90,10 @@ void QueryCache::invalidate(const QStringList &prefix)
         if (key.size() < prefix.size() || key.mid(0, prefix.size()) != prefix)
             continue;
         it->stale = true;
-        if (it->readers > 0 && !it->fetching)
+        // A read already out may have been answered before the change: it is read again after.
+        if (it->fetching)
+            it->invalidatedWhileFetching = true;
+        else if (it->readers > 0)
             refetchNow.append({key, it->path});
     }
     for (const auto &[key, path] : refetchNow)
@@ -98,7 +113,36 @@ void QueryCache::setData(const QStringList &key, const QJsonValue &data)
 
 void QueryCache::clear()
 {
-    m_entries.clear();
+    ++m_generation;
+    QList<QStringList> shown;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->readers == 0) {
+            it = m_entries.erase(it);
+            continue;
+        }
+        Entry empty;
+        empty.readers = it->readers;
+        empty.path = it->path;
+        empty.lastUsed = it->lastUsed;
+        *it = empty;
+        shown.append(it.key().split(QChar(0x1f)));
+        ++it;
+    }
+    for (const QStringList &key : std::as_const(shown))
+        emit entryChanged(keyText(key));
+    // Read again after the current event, so screens reacting to the same change (a sign-out
+    // turning their reads off) settle first.
+    QTimer::singleShot(0, this, [this, generation = m_generation] {
+        if (generation != m_generation)
+            return;
+        QList<QPair<QStringList, QString>> again;
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+            if (it->readers > 0 && !it->fetching && !it->hasData)
+                again.append({it.key().split(QChar(0x1f)), it->path});
+        }
+        for (const auto &[key, path] : again)
+            fetch(key, path);
+    });
 }
 
 void QueryCache::dropUnused()
@@ -112,7 +156,9 @@ void QueryCache::dropUnused()
 QCoro::Task<> QueryCache::fetch(QStringList key, QString path)
 {
     const QString text = keyText(key);
+    const int generation = m_generation;
     m_entries[text].fetching = true;
+    m_entries[text].invalidatedWhileFetching = false;
     emit entryChanged(text);
     QJsonValue data;
     QString error;
@@ -132,6 +178,8 @@ QCoro::Task<> QueryCache::fetch(QStringList key, QString path)
             co_await pause;
         }
     }
+    if (generation != m_generation)
+        co_return; // asked for before the cache was cleared: another session's answer
     Entry &e = m_entries[text];
     e.fetching = false;
     // The key's request changed while this one was out (a screen set its key and path one after
@@ -149,5 +197,14 @@ QCoro::Task<> QueryCache::fetch(QStringList key, QString path)
     } else {
         e.error = error;
     }
-    emit entryChanged(text);
+    // Changed while it was out: kept to show meanwhile, but stale, and read again for a reader.
+    const bool again = e.invalidatedWhileFetching;
+    if (again) {
+        e.invalidatedWhileFetching = false;
+        e.stale = true;
+    }
+    emit entryChanged(text); // handlers may add entries: `e` is not used after this
+    const auto it = m_entries.constFind(text);
+    if (again && it != m_entries.constEnd() && it->readers > 0 && !it->fetching)
+        fetch(key, it->path);
 }

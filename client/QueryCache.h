@@ -11,7 +11,9 @@
 // Service reads cached by key (a list of texts starting with the data's name). A fresh result is
 // served without a request; one request per key is in flight at a time, shared by every reader;
 // a failed read is retried once after a second; invalidating a prefix marks every entry under
-// it stale and refetches those on screen. Entries nobody reads are dropped after a while.
+// it stale and refetches those on screen (one being read is read again once that read ends).
+// Entries nobody reads are dropped after a while. Keys do not name the user, so the cache is
+// emptied when the user signs out or another one takes over.
 class QueryCache : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ public:
         int readers = 0;
         qint64 lastUsed = 0;
         QString path;
+        bool invalidatedWhileFetching = false;
     };
 
     static QueryCache *instance();
@@ -46,6 +49,7 @@ public:
     void invalidate(const QStringList &prefix);
     void setData(const QStringList &key, const QJsonValue &data);
     const Entry *entry(const QStringList &key) const;
+    // Forgets every answer, and those still on their way; what is on screen is read again.
     void clear();
     int size() const { return int(m_entries.size()); }
 
@@ -62,6 +66,8 @@ private:
     QCoro::Task<> fetch(QStringList key, QString path);
 
     QHash<QString, Entry> m_entries;
+    int m_generation = 0; // grows with every clear: answers asked for before it are dropped
+    QString m_userId;
     int m_retryDelayMs = 1000;
     std::function<qint64()> m_clock;
 };

@@ -65,10 +65,22 @@ void WebSocketContext::onSessionChanged()
 
 int WebSocketContext::subscribe(const QString &event, Handler handler, QObject *context)
 {
+    return subscribeOnce(event, context, QByteArray(), std::move(handler));
+}
+
+int WebSocketContext::subscribeOnce(
+    const QString &event, QObject *receiver, const QByteArray &identity, Handler handler)
+{
+    if (!identity.isEmpty()) {
+        for (const Subscription &s : std::as_const(m_handlers[event])) {
+            if (s.context == receiver && s.identity == identity)
+                return s.id;
+        }
+    }
     const int id = m_nextId++;
-    m_handlers[event].append({id, std::move(handler), context, context != nullptr});
-    if (context)
-        connect(context, &QObject::destroyed, this, [this, event, id] { unsubscribe(event, id); });
+    m_handlers[event].append({id, std::move(handler), receiver, receiver != nullptr, identity});
+    if (receiver)
+        connect(receiver, &QObject::destroyed, this, [this, event, id] { unsubscribe(event, id); });
     return id;
 }
 

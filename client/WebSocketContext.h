@@ -39,6 +39,15 @@ public:
 
     // Returns an id for unsubscribe. A context object ends the subscription with its life.
     int subscribe(const QString &event, Handler handler, QObject *context = nullptr);
+    // A receiver's member function is one handler: subscribing it again for the same event keeps
+    // the one registration and returns its id. The receiver's end ends the subscription.
+    template<typename Receiver>
+    int subscribe(const QString &event, Receiver *receiver, void (Receiver::*method)(const QJsonValue &))
+    {
+        const QByteArray identity(reinterpret_cast<const char *>(&method), sizeof(method));
+        return subscribeOnce(event, receiver, identity,
+            [receiver, method](const QJsonValue &data) { (receiver->*method)(data); });
+    }
     void unsubscribe(const QString &event, int id);
     bool hasSubscribers(const QString &event) const { return m_handlers.contains(event); }
     // Sends when open; otherwise drops the frame silently.
@@ -57,6 +66,7 @@ private:
     void onSessionChanged();
     void onClosed(QWebSocket *socket);
     void dispatch(const QString &text);
+    int subscribeOnce(const QString &event, QObject *receiver, const QByteArray &identity, Handler handler);
 
     struct Subscription
     {
@@ -64,6 +74,7 @@ private:
         Handler handler;
         QPointer<QObject> context;
         bool hasContext;
+        QByteArray identity; // the member function's; empty for a free-standing handler
     };
     QHash<QString, QList<Subscription>> m_handlers;
     QPointer<QWebSocket> m_socket;

@@ -32,7 +32,8 @@ void AppearanceContext::load()
 {
     m_theme = QStringLiteral("light");
     m_fontSize = QStringLiteral("normal");
-    const QJsonObject stored = QJsonDocument::fromJson(LocalStore::instance()->value(kKey).toUtf8()).object();
+    m_stored = QJsonDocument::fromJson(LocalStore::instance()->value(kKey).toUtf8()).object();
+    const QJsonObject &stored = m_stored;
     // Only known values are taken; anything else keeps the default.
     const QString theme = stored.value(u"theme").toString();
     if (theme == u"light" || theme == u"dark")
@@ -73,7 +74,9 @@ void AppearanceContext::setFontSize(const QString &fontSize)
 
 void AppearanceContext::save() const
 {
-    const QJsonObject object {{u"theme"_qs, m_theme}, {u"fontSize"_qs, m_fontSize}};
+    QJsonObject object = m_stored;
+    object.insert(u"theme"_qs, m_theme);
+    object.insert(u"fontSize"_qs, m_fontSize);
     LocalStore::instance()->setValue(
         kKey, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }

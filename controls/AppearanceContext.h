@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -42,4 +43,6 @@ private:
 
     QString m_theme = QStringLiteral("light");
     QString m_fontSize = QStringLiteral("normal");
+    // What was stored, fields this version does not know included: they are written back as found.
+    QJsonObject m_stored;
 };

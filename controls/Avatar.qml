@@ -16,28 +16,48 @@ Rectangle {
     height: diameter
     radius: diameter / 2
     color: Style.stone800
-    clip: true
     Accessible.role: Accessible.Graphic
     Accessible.name: alternativeText
 
     Text {
         objectName: "avatarInitials"
         anchors.centerIn: parent
-        visible: !image.visible
+        visible: !picture.visible
         text: avatar.initials
         color: Style.white
         font.family: Style.fontFamily
         font.weight: Font.Bold
         font.pixelSize: avatar.diameter * 0.38
     }
+    // A radius does not clip what is inside, so the picture is painted into the circle: a disc
+    // first, then the middle square of the image drawn only where the disc is.
+    Canvas {
+        id: picture
+        anchors.fill: parent
+        readonly property url source: image.status === Image.Ready ? image.source : ""
+        visible: source != "" && isImageLoaded(source)
+        onSourceChanged: if (source != "") loadImage(source)
+        onImageLoaded: requestPaint()
+        onWidthChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            if (source == "" || !isImageLoaded(source))
+                return
+            ctx.beginPath()
+            ctx.arc(width / 2, height / 2, width / 2, 0, 2 * Math.PI)
+            ctx.fill()
+            ctx.globalCompositeOperation = "source-in"
+            const side = Math.min(image.implicitWidth, image.implicitHeight)
+            ctx.drawImage(source, (image.implicitWidth - side) / 2, (image.implicitHeight - side) / 2, side, side,
+                          0, 0, width, height)
+        }
+    }
     Image {
         id: image
         anchors.fill: parent
-        visible: status === Image.Ready
+        visible: false
         source: avatar.imageUrl !== "" && !avatar.imageFailed ? avatar.imageUrl : ""
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: avatar.diameter * 2
-        sourceSize.height: avatar.diameter * 2
         asynchronous: true
         onStatusChanged: if (status === Image.Error) avatar.imageFailed = true
     }

@@ -3,15 +3,30 @@ import QtQuick.Templates as T
 import Marevo.Controls
 
 // A dialog over a dimmed window. It never closes itself: Escape, a press on the backdrop and the
-// "Cerrar" button ask its owner through `closeRequested`, the owner clears `open`.
+// "Cerrar" button ask its owner through `closeRequested`, the owner clears `open`. The keyboard
+// focus moves into it when it opens: onto `defaultButton` when there is one, which Enter then
+// presses from anywhere in the dialog (a focused button presses itself).
 Item {
     id: modal
     property bool open: false
     property string title
     property string size: "md"
+    property Item defaultButton: null
     default property alias content: body.data
     property alias footer: footerRow.data
     signal closeRequested()
+
+    function takeFocus() {
+        if (defaultButton && defaultButton.visible && defaultButton.enabled)
+            defaultButton.forceActiveFocus(Qt.PopupFocusReason)
+        else
+            popup.contentItem.forceActiveFocus(Qt.PopupFocusReason)
+    }
+    function pressDefault(event) {
+        event.accepted = defaultButton !== null && defaultButton.visible && defaultButton.enabled
+        if (event.accepted)
+            defaultButton.clicked()
+    }
 
     T.Popup {
         id: popup
@@ -23,6 +38,7 @@ Item {
         // The popup may hide itself on Escape or a press outside; the owner decides whether it
         // really closes, and if it keeps `open` the dialog comes back.
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+        onOpened: modal.takeFocus()
         onClosed: {
             if (!modal.open)
                 return
@@ -45,6 +61,8 @@ Item {
             Accessible.role: Accessible.Dialog
             Accessible.name: modal.title
             focus: true
+            Keys.onReturnPressed: (event) => modal.pressDefault(event)
+            Keys.onEnterPressed: (event) => modal.pressDefault(event)
             Column {
                 id: frame
                 width: parent.width

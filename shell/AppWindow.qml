@@ -31,7 +31,9 @@ Window {
     readonly property bool started: router.href !== ""
     readonly property bool waitingForSession: router.requiresSignIn && AuthContext.isLoading
     readonly property bool signedOutHere: router.requiresSignIn && !AuthContext.isLoading && !AuthContext.isAuthenticated
-    readonly property bool waitingForGate: router.feature !== "" && !gate.allowed
+    // The gate's answer counts only once it is about this route's module, whichever binding
+    // runs first when the route changes.
+    readonly property bool waitingForGate: router.feature !== "" && !(gate.feature === router.feature && gate.allowed)
     readonly property url shownPage: started && router.searchError === "" && !waitingForSession && !signedOutHere
                                      && !waitingForGate ? router.page : ""
 
@@ -57,6 +59,7 @@ Window {
         anchors.fill: parent
         router: router
         framed: router.inLayout && AuthContext.isAuthenticated
+        page: pageLoader.item
         Loader {
             id: pageLoader
             objectName: "pageLoader"
@@ -72,6 +75,7 @@ Window {
         open: window.label === "main" && (UpdateCheck.asking || UpdateCheck.state === "downloading")
         title: "Marevo"
         size: "sm"
+        defaultButton: updateAccept
         onCloseRequested: UpdateCheck.decline()
         Text {
             width: parent.width
@@ -103,10 +107,10 @@ Window {
                 onClicked: UpdateCheck.decline()
             },
             Button {
+                id: updateAccept
                 objectName: "updateAccept"
                 visible: UpdateCheck.asking
                 text: "Aceptar"
-                focus: true
                 onClicked: UpdateCheck.accept()
             }
         ]

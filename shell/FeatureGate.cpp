@@ -16,20 +16,31 @@ void FeatureGate::setFeature(const QString &feature)
     if (feature == m_feature)
         return;
     m_feature = feature;
-    // Evaluated once the element is complete, so a handler for `denied` is connected.
-    QTimer::singleShot(0, this, &FeatureGate::evaluate);
+    // The answer for the new module holds at once: the previous module's would let its screen be
+    // made (and send its reads) before the redirect. Only `denied` waits for the event loop, so a
+    // handler for it is connected when the element is first set up.
+    decide();
     emit changed();
+    QTimer::singleShot(0, this, [this, feature] {
+        if (feature == m_feature)
+            evaluate();
+    });
+}
+
+bool FeatureGate::decide()
+{
+    OrganizationContext *orgs = OrganizationContext::instance();
+    const bool known = !orgs->currentOrgId().isEmpty();
+    m_allowed = known && !m_feature.isEmpty() && orgs->isFeatureEnabled(m_feature);
+    return known && !m_feature.isEmpty() && !m_allowed;
 }
 
 void FeatureGate::evaluate()
 {
-    OrganizationContext *orgs = OrganizationContext::instance();
-    const bool known = !orgs->currentOrgId().isEmpty();
-    const bool allowed = known && !m_feature.isEmpty() && orgs->isFeatureEnabled(m_feature);
-    if (allowed != m_allowed) {
-        m_allowed = allowed;
+    const bool before = m_allowed;
+    const bool deny = decide();
+    if (m_allowed != before)
         emit changed();
-    }
-    if (known && !m_feature.isEmpty() && !allowed)
+    if (deny)
         emit denied();
 }

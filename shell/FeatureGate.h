@@ -23,6 +23,8 @@ signals:
     void denied();
 
 private:
+    // Sets `allowed` for the current module and organization; true when the module is off.
+    bool decide();
     void evaluate();
     QString m_feature;
     bool m_allowed = false;

@@ -35,18 +35,22 @@ OrganizationContext *OrganizationContext::create(QQmlEngine *, QJSEngine *)
 
 void OrganizationContext::onSessionChanged()
 {
+    // The list is the user's: another user (impersonation, its end) starts from an empty one.
+    const QString userId = AuthContext::instance()->user().value(QStringLiteral("id")).toString();
     const bool signedIn = AuthContext::instance()->isAuthenticated();
-    if (signedIn == m_wasAuthenticated)
+    if (userId == m_userId && signedIn == m_wasAuthenticated)
         return;
+    const bool otherUser = m_wasAuthenticated && signedIn;
+    m_userId = userId;
     m_wasAuthenticated = signedIn;
-    if (signedIn) {
-        load();
-        return;
+    if (!signedIn || otherUser) {
+        // Forget the list, keep the remembered id for the next sign-in.
+        m_organizations.clear();
+        emit organizationsChanged();
+        setCurrent({});
     }
-    // Signed out: forget the list, keep the remembered id for the next sign-in.
-    m_organizations.clear();
-    emit organizationsChanged();
-    setCurrent({});
+    if (signedIn)
+        load();
 }
 
 void OrganizationContext::setCurrent(const QVariantMap &organization)
@@ -70,6 +74,18 @@ void OrganizationContext::setCurrentOrg(const QVariantMap &organization)
     setCurrent(organization);
     const QString id = organization.value(QStringLiteral("id")).toString();
     if (!id.isEmpty())
+        remember(id);
+}
+
+void OrganizationContext::remember(const QString &id)
+{
+    // The remembered organization is the signed-in user's own: browsing as another user leaves
+    // it for when the staff member's session comes back.
+    if (AuthContext::instance()->isImpersonating())
+        return;
+    if (id.isEmpty())
+        LocalStore::instance()->remove(kRememberedKey);
+    else
         LocalStore::instance()->setValue(kRememberedKey, id);
 }
 
@@ -80,6 +96,7 @@ bool OrganizationContext::isFeatureEnabled(const QString &key) const
 
 QCoro::Task<> OrganizationContext::load()
 {
+    const QString askedFor = m_userId;
     ++m_pending;
     setLoading(true);
     QVariantList list;
@@ -92,8 +109,10 @@ QCoro::Task<> OrganizationContext::load()
         qCWarning(lcHttp) << "the organization list could not be read";
         ok = false;
     }
-    // Loads are not serialised: the answer that arrives last wins.
-    if (!AuthContext::instance()->isAuthenticated()) {
+    // Loads are not serialised: the answer that arrives last wins, unless it was asked for
+    // another user.
+    const QString userId = AuthContext::instance()->user().value(QStringLiteral("id")).toString();
+    if (!AuthContext::instance()->isAuthenticated() || userId != askedFor) {
         if (--m_pending == 0)
             setLoading(false);
         co_return;
@@ -101,13 +120,10 @@ QCoro::Task<> OrganizationContext::load()
     m_organizations = list;
     emit organizationsChanged();
     if (ok) {
-        LocalStore *store = LocalStore::instance();
-        const QVariantMap chosen = marevo::shell::chooseCurrent(list, store->value(kRememberedKey));
+        const QVariantMap chosen
+            = marevo::shell::chooseCurrent(list, LocalStore::instance()->value(kRememberedKey));
         setCurrent(chosen);
-        if (chosen.isEmpty())
-            store->remove(kRememberedKey);
-        else
-            store->setValue(kRememberedKey, chosen.value(QStringLiteral("id")).toString());
+        remember(chosen.value(QStringLiteral("id")).toString());
     } else {
         setCurrent({});
     }

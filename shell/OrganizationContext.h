@@ -44,10 +44,12 @@ private:
     void onSessionChanged();
     void setCurrent(const QVariantMap &organization);
     void setLoading(bool loading);
+    void remember(const QString &id);
 
     QVariantList m_organizations;
     QVariantMap m_current;
     bool m_loading = false;
     bool m_wasAuthenticated = false;
+    QString m_userId;
     int m_pending = 0;
 };

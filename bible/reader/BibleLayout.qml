@@ -8,6 +8,8 @@ import Marevo.Shell
 // the text being read.
 Page {
     id: layout
+    // Edge to edge in the application's main area: the Bible screens' columns scroll themselves.
+    fillsMainArea: true
     default property alias content: body.data
 
     Rectangle {

@@ -56,10 +56,14 @@ void BibleWorkspace::openRoute(const QString &path, const QVariantMap &params, c
         = params.contains(QStringLiteral("bookId")) && params.contains(QStringLiteral("chapter"));
     if (!reader && path != u"/bible")
         return;
+    // The workspace's own rewrite comes back through the router once: the pane stays. Anything
+    // else, also a "/bible?book=..." address while at "/bible", opens the workspace afresh.
     QString href = path;
     if (reader && search.contains(QStringLiteral("verse")))
         href += QStringLiteral("?verse=") + QString::number(search.value(QStringLiteral("verse")).toInt());
-    if (m_generation > 0 && href == address(m_bookId, m_chapter, m_verse))
+    const bool own = !m_written.isEmpty() && href == m_written;
+    m_written.clear();
+    if (own)
         return;
     if (reader) {
         start(params.value(QStringLiteral("bookId")).toString(),
@@ -81,7 +85,8 @@ void BibleWorkspace::pickBook(const QString &bookId)
 
 void BibleWorkspace::pickChapter(int chapter)
 {
-    select(m_bookId, chapter, 0, 0);
+    // The same chapter again is not loaded again, so its count stays.
+    select(m_bookId, chapter, 0, chapter == m_chapter ? m_verseCount : 0);
     setViewMode(QStringLiteral("reading"));
     writeAddress();
 }
@@ -148,6 +153,8 @@ void BibleWorkspace::select(const QString &bookId, int chapter, int verse, int v
 
 void BibleWorkspace::writeAddress()
 {
-    if (m_router)
-        QMetaObject::invokeMethod(m_router, "replace", Q_ARG(QString, address(m_bookId, m_chapter, m_verse)));
+    if (!m_router)
+        return;
+    m_written = address(m_bookId, m_chapter, m_verse);
+    QMetaObject::invokeMethod(m_router, "replace", Q_ARG(QString, m_written));
 }

@@ -49,8 +49,8 @@ public:
     // The passage a route opens with (0 for a missing number); the address is left as it is.
     Q_INVOKABLE void start(const QString &bookId, int chapter, int verse);
     // Follows the router to a Bible reading address ("/bible" with book, ch and v, or
-    // "/bible/$bookId/$chapter" with verse) unless it is the address the workspace wrote itself.
-    // Other addresses are left alone.
+    // "/bible/$bookId/$chapter" with verse) unless it is the address the workspace has just
+    // written itself. Other addresses are left alone.
     Q_INVOKABLE void openRoute(const QString &path, const QVariantMap &params, const QVariantMap &search);
     Q_INVOKABLE void pickBook(const QString &bookId);
     Q_INVOKABLE void pickChapter(int chapter);
@@ -77,6 +77,7 @@ private:
     void writeAddress();
 
     QPointer<QObject> m_router;
+    QString m_written; // the address last written, until the router brings it back
     QString m_bookId;
     int m_chapter = 0;
     int m_verse = 0;

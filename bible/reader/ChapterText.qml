@@ -14,6 +14,8 @@ Item {
     property real fontSize: Style.textLg
     readonly property alias document: chapter
     signal activated(int verse)
+    // A press on the text that hits no verse (between verses, past the last line).
+    signal missed()
 
     implicitHeight: text.implicitHeight
 
@@ -86,6 +88,10 @@ Item {
         anchors.fill: text
         enabled: root.interactive
         cursorShape: Qt.PointingHandCursor
+        onPressed: (mouse) => {
+            if (chapter.verseAt(text.positionAt(mouse.x, mouse.y)) < 1)
+                root.missed()
+        }
         onClicked: (mouse) => {
             const verse = chapter.verseAt(text.positionAt(mouse.x, mouse.y))
             if (verse > 0)

@@ -219,9 +219,12 @@ void ReadingPane::onChapterData()
 {
     m_verses = versesOf(m_chapterQuery->json().toObject().value(QStringLiteral("verses")));
     emit chapterChanged();
+    // Once per chapter loaded, even when the count equals the last chapter's: the workspace
+    // forgot the count when the chapter changed.
     const int count = int(m_verses.size());
-    if (count > 0 && count != m_reportedCount) {
-        m_reportedCount = count;
+    const QStringList loaded = m_chapterQuery->key();
+    if (count > 0 && loaded != m_reportedChapter) {
+        m_reportedChapter = loaded;
         emit verseCountKnown(count);
     }
     goToTargetIfReady();
@@ -432,8 +435,14 @@ void ReadingPane::removeHighlight(int verse)
 void ReadingPane::editAnnotation(int verse)
 {
     setActiveVerse(0);
-    if (!signedIn() || verse < 1)
+    if (!signedIn() || verse < 1 || verse == m_editingVerse)
         return;
+    // The editor reads its verse's text when it opens: an editor open on another verse is
+    // closed first, so the new one starts from this verse's annotation and not the other's.
+    if (m_editingVerse > 0) {
+        m_editingVerse = 0;
+        emit editingChanged();
+    }
     m_editingVerse = verse;
     emit editingChanged();
 }

@@ -157,7 +157,7 @@ private:
     bool m_saving = false;
     bool m_complete = false;
     bool m_targetPending = false;
-    int m_reportedCount = 0;
+    QStringList m_reportedChapter;
     QTimer m_targetHold;
     QVariantList m_verses;
     QVariantMap m_highlights;

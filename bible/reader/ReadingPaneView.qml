@@ -226,6 +226,8 @@ Item {
                     annotations: pane.annotations
                     activeVerse: pane.activeVerse
                     onActivated: (verse) => pane.activateVerse(verse)
+                    // The popover leaves presses on the text to the text: one beside every verse closes it.
+                    onMissed: pane.clearActiveVerse()
                 }
                 Column {
                     objectName: "secondColumn"

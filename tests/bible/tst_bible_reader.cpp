@@ -9,17 +9,29 @@
 #include "FakeService.h"
 #include "HostSettings.h"
 #include "QueryCache.h"
+#include "QuickWait.h"
 #include "ReadingPane.h"
 #include "Router.h"
 #include "WebSocketContext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 #include <functional>
+
+Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_BiblePlugin)
 
 namespace {
 
@@ -42,6 +54,70 @@ public:
     Q_INVOKABLE void replace(const QString &href) { replaced.append(href); }
 };
 
+// The reading column as the Bible screen draws it, with its workspace, in a window of its own.
+class ReaderWindow
+{
+public:
+    explicit ReaderWindow(QQmlEngine *engine)
+    {
+        QQmlComponent component(engine);
+        component.setData(R"(import QtQuick
+import Marevo.Bible
+Window {
+    width: 900; height: 700; visible: true
+    property alias workspace: ws
+    BibleWorkspace { id: ws }
+    ReadingPaneView { objectName: "view"; anchors.fill: parent; workspace: ws }
+})",
+            QUrl(QStringLiteral("qrc:/tst/ReaderWindow.qml")));
+        window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        if (!window)
+            qWarning() << component.errorString();
+    }
+
+    BibleWorkspace *workspace() const { return window->property("workspace").value<BibleWorkspace *>(); }
+    ReadingPane *pane() const
+    {
+        return window->findChild<QObject *>(QStringLiteral("view"))->property("pane").value<ReadingPane *>();
+    }
+    // Popups and their contents hang from the window's root item, not from the page.
+    QObject *find(const char *name) const
+    {
+        QQuickItem *root = window->contentItem();
+        while (root->parentItem())
+            root = root->parentItem();
+        return marevo::test::findNamed(root, QString::fromLatin1(name));
+    }
+    QQuickItem *visibleItem(const char *name) const
+    {
+        auto *item = qobject_cast<QQuickItem *>(find(name));
+        return item && item->isVisible() ? item : nullptr;
+    }
+    bool popoverOpen() const
+    {
+        QObject *popover = find("verseActionPopover");
+        return popover && popover->property("opened").toBool();
+    }
+    void clickAt(QQuickItem *item, QPointF local) const
+    {
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
+    }
+    void click(QQuickItem *item) const { clickAt(item, {item->width() / 2, item->height() / 2}); }
+    // The boxes of a verse's lines in the chapter text's coordinates.
+    QList<QRectF> verseLines(int verse) const
+    {
+        QVariant lines;
+        QMetaObject::invokeMethod(qobject_cast<QQuickItem *>(find("chapterText"))->parentItem(), "verseLines",
+            Q_RETURN_ARG(QVariant, lines), Q_ARG(QVariant, verse));
+        QList<QRectF> out;
+        for (const QVariant &line : lines.toList())
+            out.append(line.toRectF());
+        return out;
+    }
+
+    std::unique_ptr<QQuickWindow> window;
+};
+
 } // namespace
 
 // The Bible reader's state: the workspace and its address, the reading pane's requests and
@@ -52,6 +128,7 @@ class TestBibleReader : public QObject
 
     std::unique_ptr<marevo::test::ClientSession> m_session;
     FakeService *m_service = nullptr;
+    QQmlEngine *m_engine = nullptr;
 
     void signIn() { m_session->signIn(); }
     int count(const QString &path) const { return int(m_service->requestsTo(path).size()); }
@@ -74,6 +151,8 @@ private slots:
         settings.bibleSecondVersion = QStringLiteral("web");
         marevo::HostSettings::setCurrent(settings);
         marevo::app::registerModules();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
     void init()
     {
@@ -218,6 +297,48 @@ private slots:
         QCOMPARE(workspace.verse(), 8);
     }
 
+    // Only the workspace's own rewrite of the address leaves the pane as it is; every address
+    // opened from outside starts the workspace over from its parameters.
+    void outsideRoutesOpenAfresh_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("verse");
+        QTest::newRow("search parameters while at /bible") << "/bible"
+                                                           << "/bible?book=salmos&ch=23"
+                                                           << "salmos" << 23 << 0;
+        QTest::newRow("search parameters with a verse") << "/bible"
+                                                        << "/bible?book=salmos&ch=23&v=4"
+                                                        << "salmos" << 23 << 4;
+        QTest::newRow("a link to the passage on screen") << "/bible/juan/3?verse=16"
+                                                         << "/bible/juan/3?verse=16"
+                                                         << "juan" << 3 << 16;
+        QTest::newRow("another passage") << "/bible/juan/3"
+                                         << "/bible/romanos/5?verse=8"
+                                         << "romanos" << 5 << 8;
+    }
+    void outsideRoutesOpenAfresh()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        Router router;
+        router.navigate(from);
+        BibleWorkspace workspace;
+        workspace.setRouter(&router);
+        connect(&router, &Router::locationChanged, &workspace,
+            [&] { workspace.openRoute(router.path(), router.params(), router.search()); });
+        workspace.openRoute(router.path(), router.params(), router.search());
+        QCOMPARE(workspace.generation(), 1);
+        router.navigate(to);
+        QCOMPARE(workspace.generation(), 2);
+        QTEST(workspace.bookId(), "book");
+        QTEST(workspace.chapter(), "chapter");
+        QTEST(workspace.verse(), "verse");
+        QCOMPARE(workspace.viewMode(), QStringLiteral("reading"));
+    }
+
     void verseGridNeedsTheCount()
     {
         BibleWorkspace workspace;
@@ -228,6 +349,49 @@ private slots:
         workspace.pickBook(QStringLiteral("juan"));
         QVERIFY(!workspace.hasPassage());
         QVERIFY(!workspace.showVerseGrid());
+    }
+
+    // Every chapter the reader moves to shows its verse grid again, also when it has as many
+    // verses as the chapter before (the workspace forgets the count on each move).
+    void verseGridFollowsEveryChapter_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QList<int>>("chapters"); // read in this order
+        QTest::addColumn<QList<int>>("counts"); // each one's verses
+        QTest::newRow("Salmos 3 to 4, same count") << "salmos" << QList<int> {3, 4} << QList<int> {8, 8};
+        QTest::newRow("Proverbios 15 to 16, same count")
+            << "proverbios" << QList<int> {15, 16} << QList<int> {33, 33};
+        QTest::newRow("back to a chapter already read")
+            << "salmos" << QList<int> {3, 4, 3} << QList<int> {8, 8, 8};
+        QTest::newRow("another count") << "juan" << QList<int> {3, 4} << QList<int> {36, 54};
+        QTest::newRow("the same chapter picked again") << "salmos" << QList<int> {3, 3} << QList<int> {8, 8};
+    }
+    void verseGridFollowsEveryChapter()
+    {
+        QFETCH(QString, book);
+        QFETCH(QList<int>, chapters);
+        QFETCH(QList<int>, counts);
+        for (int i = 0; i < chapters.size(); ++i) {
+            m_service->on("GET",
+                QStringLiteral("/api/bible/versions/rv1909/books/%1/chapters/%2").arg(book).arg(chapters[i]),
+                {FakeService::json(200, chapterJson("Libro", chapters[i], counts[i], 150))});
+        }
+        ReaderWindow reader(m_engine);
+        QVERIFY(reader.window);
+        BibleWorkspace *workspace = reader.workspace();
+        workspace->start(book, chapters[0], 0);
+        QTRY_VERIFY(workspace->showVerseGrid());
+        QCOMPARE(workspace->verseCount(), counts[0]);
+        for (int i = 1; i < chapters.size(); ++i) {
+            if (chapters[i] == chapters[i - 1])
+                workspace->pickChapter(chapters[i]);
+            else
+                workspace->goToChapter(chapters[i]);
+            QTRY_COMPARE(reader.pane()->shownChapter(), chapters[i]);
+            QTRY_VERIFY2(
+                workspace->showVerseGrid(), qPrintable(QStringLiteral("chapter %1").arg(chapters[i])));
+            QCOMPARE(workspace->verseCount(), counts[i]);
+        }
     }
 
     void chapterBounds_data()
@@ -381,6 +545,51 @@ private slots:
         QTRY_COMPARE(count("/api/bible/books/juan/chapters/3/annotations"), reads + 1);
     }
 
+    // Removing a highlight and deleting an annotation: one DELETE each, then the chapter's list
+    // of that kind (and only that one) is read again.
+    void removalsAreSentAndReRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("remove a highlight") << "highlight";
+        QTest::newRow("delete an annotation") << "annotation";
+    }
+    void removalsAreSentAndReRead()
+    {
+        QFETCH(QString, kind);
+        const QString chapter = QStringLiteral("/api/bible/books/juan/chapters/3");
+        m_service->on("GET", chapter + "/highlights",
+            {FakeService::json(200, R"({"data":[{"verse":16,"color":"green"}]})"),
+                FakeService::json(200, R"({"data":[]})")});
+        m_service->on("GET", chapter + "/annotations",
+            {FakeService::json(200, R"({"data":[{"verse":16,"content":"Amor de Dios"}]})"),
+                FakeService::json(200, R"({"data":[]})")});
+        m_service->on("DELETE", chapter + "/verses/16/" + kind, {FakeService::json(204, {})});
+        signIn();
+        auto pane = openPane(QStringLiteral("juan"), 3);
+        QTRY_COMPARE(pane->highlightOf(16), QStringLiteral("green"));
+        QTRY_COMPARE(pane->annotationOf(16), QStringLiteral("Amor de Dios"));
+        const int highlightReads = count(chapter + "/highlights");
+        const int annotationReads = count(chapter + "/annotations");
+
+        if (kind == u"highlight") {
+            pane->activateVerse(16);
+            pane->removeHighlight(16);
+            QCOMPARE(pane->activeVerse(), 0);
+            QTRY_COMPARE(pane->highlightOf(16), QString());
+            QCOMPARE(count(chapter + "/highlights"), highlightReads + 1);
+        } else {
+            pane->deleteAnnotation(16);
+            QTRY_COMPARE(pane->annotationOf(16), QString());
+            QCOMPARE(count(chapter + "/annotations"), annotationReads + 1);
+        }
+        const auto sent = m_service->requestsTo(chapter + "/verses/16/" + kind);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, QByteArray("DELETE"));
+        QVERIFY(sent.first().body.isEmpty());
+        QCOMPARE(count(chapter + (kind == u"highlight" ? "/annotations" : "/highlights")),
+            kind == u"highlight" ? annotationReads : highlightReads);
+    }
+
     // Clicking the active verse again closes its popover but keeps its cross-references.
     void activeVerseToggles()
     {
@@ -443,6 +652,72 @@ private slots:
         QCOMPARE(pane->crossReferenceVerse(), 0);
         QCOMPARE(pane->activeVerse(), 0);
         QCOMPARE(pane->version(), QStringLiteral("web")); // the version choice stays with the pane
+    }
+
+    // "Anotar" on another verse while the editor is open: the editor shows that verse's own
+    // annotation, and "Guardar" writes onto that verse only.
+    void editorFollowsTheChosenVerse()
+    {
+        const QString chapter = QStringLiteral("/api/bible/books/juan/chapters/3");
+        m_service->on("GET", chapter + "/highlights", {FakeService::json(200, R"({"data":[]})")});
+        m_service->on("GET", chapter + "/annotations",
+            {FakeService::json(200,
+                R"({"data":[{"verse":2,"content":"Primera nota"},{"verse":5,"content":"Segunda nota"}]})")});
+        m_service->on("PUT", chapter + "/verses/5/annotation", {FakeService::json(200, R"({"data":{}})")});
+        signIn();
+        ReaderWindow reader(m_engine);
+        QVERIFY(reader.window);
+        reader.workspace()->start(QStringLiteral("juan"), 3, 0);
+        ReadingPane *pane = reader.pane();
+        QTRY_COMPARE(pane->annotationOf(5), QStringLiteral("Segunda nota"));
+
+        pane->editAnnotation(2);
+        QTRY_VERIFY(reader.visibleItem("annotationText"));
+        QCOMPARE(reader.visibleItem("annotationText")->property("text").toString(),
+            QStringLiteral("Primera nota"));
+
+        pane->activateVerse(5);
+        QQuickItem *annotate = nullptr;
+        QTRY_VERIFY(reader.popoverOpen() && (annotate = reader.visibleItem("annotate")));
+        reader.click(annotate);
+        QTRY_COMPARE(pane->editingVerse(), 5);
+        QTRY_VERIFY(reader.visibleItem("annotationText"));
+        QCOMPARE(reader.visibleItem("annotationText")->property("text").toString(),
+            QStringLiteral("Segunda nota"));
+
+        reader.click(reader.visibleItem("saveAnnotation"));
+        QTRY_COMPARE(m_service->requestsTo(chapter + "/verses/5/annotation").size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(m_service->requestsTo(chapter + "/verses/5/annotation").first().body)
+                     .object(),
+            (QJsonObject {{"content", "Segunda nota"}}));
+        QCOMPARE(m_service->requestsTo(chapter + "/verses/2/annotation").size(), 0);
+    }
+
+    // The popover leaves presses on the chapter text to the text; one that hits no verse closes it.
+    void popoverClosesOnAPressBesideTheVerses()
+    {
+        ReaderWindow reader(m_engine);
+        QVERIFY(reader.window);
+        QVERIFY(QTest::qWaitForWindowExposed(reader.window.get()));
+        reader.workspace()->start(QStringLiteral("juan"), 3, 0);
+        ReadingPane *pane = reader.pane();
+        QTRY_COMPARE(pane->verses().size(), 36);
+        auto *text = qobject_cast<QQuickItem *>(reader.find("chapterText"));
+        QVERIFY(text);
+        QTRY_VERIFY(!reader.verseLines(36).isEmpty());
+
+        // On a verse, the popover opens; the same press again would only toggle it.
+        reader.clickAt(text, reader.verseLines(16).first().center());
+        QTRY_VERIFY(reader.popoverOpen());
+        QCOMPARE(pane->activeVerse(), 16);
+
+        // Past the end of the last line: inside the text, on no verse.
+        const QRectF last = reader.verseLines(36).last();
+        const QPointF beside(last.right() + 24, last.center().y());
+        QVERIFY2(beside.x() < text->width(), "the last line leaves room beside it");
+        reader.clickAt(text, beside);
+        QTRY_VERIFY(!reader.popoverOpen());
+        QCOMPARE(pane->activeVerse(), 0);
     }
 
     void annotationLimit_data()

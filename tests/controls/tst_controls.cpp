@@ -143,6 +143,58 @@ private slots:
         QCOMPARE(w->property("closes").toInt(), 3);
     }
 
+    // A keyboard user answers a question: the focus moves into the dialog when it opens (also
+    // away from a field outside that had it), Enter presses the default button from anywhere in
+    // the dialog, Escape cancels.
+    void modalAnswersFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("focusOn"); // where the focus is when the key comes
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("accepted");
+        QTest::addColumn<int>("cancelled");
+        QTest::newRow("Enter on the default button") << "accept" << int(Qt::Key_Return) << 1 << 0;
+        QTest::newRow("keypad Enter") << "accept" << int(Qt::Key_Enter) << 1 << 0;
+        QTest::newRow("Enter in a field of the dialog") << "inside" << int(Qt::Key_Return) << 1 << 0;
+        QTest::newRow("Enter on the other button") << "cancel" << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("Escape") << "accept" << int(Qt::Key_Escape) << 0 << 1;
+    }
+    void modalAnswersFromTheKeyboard()
+    {
+        QFETCH(QString, focusOn);
+        QFETCH(int, key);
+        std::unique_ptr<QQuickWindow> w(load(R"(
+            property int accepted: 0
+            property int cancelled: 0
+            property bool asking: false
+            Input { objectName: "outside"; width: 300 }
+            Modal { open: asking; title: "Marevo"; size: "sm"; defaultButton: accept
+                onCloseRequested: { cancelled++; asking = false }
+                Input { objectName: "inside"; width: 300 }
+                footer: [
+                    Button { objectName: "cancel"; variant: "secondary"; text: "Cancelar"
+                             onClicked: { cancelled++; asking = false } },
+                    Button { id: accept; objectName: "accept"; text: "Aceptar"; onClicked: { accepted++; asking = false } }
+                ] })"));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const auto field
+            = [&](const char *name) { return find(w.get(), name)->property("field").value<QQuickItem *>(); };
+        field("outside")->forceActiveFocus();
+        QTRY_COMPARE(w->activeFocusItem(), field("outside"));
+
+        w->setProperty("asking", true);
+        QQuickItem *accept = find(w.get(), "accept");
+        QTRY_COMPARE(w->activeFocusItem(), accept);
+        if (focusOn == u"inside")
+            field("inside")->forceActiveFocus();
+        else if (focusOn == u"cancel")
+            find(w.get(), "cancel")->forceActiveFocus();
+        QTest::keyClick(w.get(), Qt::Key(key));
+        QTEST(w->property("accepted").toInt(), "accepted");
+        QTEST(w->property("cancelled").toInt(), "cancelled");
+        QVERIFY(!w->property("asking").toBool());
+    }
+
     void inputShowsErrorOverHelper()
     {
         std::unique_ptr<QQuickWindow> w(load(R"(
@@ -185,6 +237,28 @@ private slots:
         QTRY_VERIFY(a->property("imageFailed").toBool());
         QCOMPARE(find(w.get(), "avatarInitials")->property("text").toString(), initials);
         QVERIFY(find(w.get(), "avatarInitials")->isVisible());
+    }
+
+    // A picture is drawn inside the circle: the corners show what is behind the avatar.
+    void avatarImageIsRound()
+    {
+        QTemporaryDir folder;
+        QImage red(112, 112, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString picture = folder.filePath("red.png");
+        QVERIFY(red.save(picture));
+        std::unique_ptr<QQuickWindow> w(load(QStringLiteral(R"(
+            color: "white"
+            Avatar { objectName: "a"; x: 20; y: 20; size: "lg"; firstName: "Ana"; imageUrl: "%1" })")
+                                                 .arg(QUrl::fromLocalFile(picture).toString())
+                                                 .toUtf8()));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(!find(w.get(), "avatarInitials")->isVisible());
+        QImage shot;
+        QTRY_VERIFY((shot = w->grabWindow()).pixelColor(20 + 28, 20 + 28) == QColor(Qt::red));
+        QCOMPARE(shot.pixelColor(20 + 2, 20 + 2), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(20 + 53, 20 + 53), QColor(Qt::white));
     }
 
     void queryErrorRetryOnlyWithAction()

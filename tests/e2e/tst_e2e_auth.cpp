@@ -46,27 +46,42 @@ QString currentPath()
     return router() ? router()->property("path").toString() : QString();
 }
 
+// The named item once it exists, or nullptr (the phase then fails with its code) when the wait
+// runs out.
 QQuickItem *item(const char *name)
 {
-    QQuickItem *found = nullptr;
-    waitFor([&] {
-        return (found = mainWindow()->findChild<QQuickItem *>(QString::fromLatin1(name))) != nullptr;
-    });
+    QQuickItem *found = marevo::test::waitForItem(mainWindow(), QString::fromLatin1(name), false);
+    if (!found)
+        qWarning("no item %s", name);
     return found;
 }
 
-void type(const char *input, const QString &text)
+bool showing(const char *name)
 {
-    QQuickItem *field = item(input)->property("field").value<QQuickItem *>();
-    field->forceActiveFocus();
-    field->setProperty("text", text);
+    auto *found = qobject_cast<QQuickItem *>(
+        marevo::test::findNamed(marevo::test::rootItem(mainWindow()), QString::fromLatin1(name)));
+    return found && found->isVisible();
 }
 
-void click(const char *name)
+bool type(const char *input, const QString &text)
+{
+    QQuickItem *found = item(input);
+    QQuickItem *field = found ? found->property("field").value<QQuickItem *>() : nullptr;
+    if (!field)
+        return false;
+    field->forceActiveFocus();
+    field->setProperty("text", text);
+    return true;
+}
+
+bool click(const char *name)
 {
     QQuickItem *button = item(name);
+    if (!button)
+        return false;
     const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
     QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, centre);
+    return true;
 }
 
 bool sessionSettled()
@@ -94,22 +109,23 @@ int runPhase(const QString &phase, const QString &argument)
                                                : QStringLiteral("/login");
     if (!marevo::app::start(engine, start).isEmpty())
         return 10;
-    if (!QTest::qWaitForWindowExposed(mainWindow()))
+    if (!mainWindow() || !QTest::qWaitForWindowExposed(mainWindow(), marevo::test::kPageWaitMs))
         return 11;
     // The first navigation waits for the stored session to be read.
     if (!waitFor([] { return !currentPath().isEmpty(); }))
         return 12;
 
     if (phase == u"register") {
-        type("firstNameInput", QStringLiteral("Lucía"));
-        type("lastNameInput", QStringLiteral("Méndez"));
-        type("emailInput", QString::fromLatin1(kEmail));
-        type("passwordInput", QString::fromLatin1(kPassword));
-        type("confirmInput", QString::fromLatin1(kPassword));
-        click("submitButton");
+        if (!type("firstNameInput", QStringLiteral("Lucía"))
+            || !type("lastNameInput", QStringLiteral("Méndez"))
+            || !type("emailInput", QString::fromLatin1(kEmail))
+            || !type("passwordInput", QString::fromLatin1(kPassword))
+            || !type("confirmInput", QString::fromLatin1(kPassword)) || !click("submitButton"))
+            return 19;
         if (!waitFor([] { return currentPath() == u"/dashboard"; })) {
+            QQuickItem *formError = item("formError");
             qWarning() << "register stayed on" << currentPath() << "with"
-                       << item("formError")->property("text").toString();
+                       << (formError ? formError->property("text").toString() : QString());
             return 20;
         }
         if (AuthContext::instance()->user().value(QStringLiteral("firstName")).toString() != u"Lucía")
@@ -121,16 +137,16 @@ int runPhase(const QString &phase, const QString &argument)
         if (!waitFor([] { return !AuthContext::instance()->isAuthenticated(); }))
             return 31;
     } else if (phase == u"verify") {
-        if (!waitFor([] { return item("verifiedAlert")->isVisible() || item("verifyError")->isVisible(); }))
+        if (!waitFor([] { return showing("verifiedAlert") || showing("verifyError"); }))
             return 40;
-        if (!item("verifiedAlert")->isVisible())
+        if (!showing("verifiedAlert"))
             return 41;
     } else if (phase == u"login") {
         if (currentPath() != u"/login")
             return 50; // nobody may be signed in here
-        type("emailInput", QString::fromLatin1(kEmail));
-        type("passwordInput", QString::fromLatin1(kPassword));
-        click("submitButton");
+        if (!type("emailInput", QString::fromLatin1(kEmail))
+            || !type("passwordInput", QString::fromLatin1(kPassword)) || !click("submitButton"))
+            return 52;
         if (!waitFor([] { return currentPath() == u"/dashboard"; }))
             return 51;
     } else if (phase == u"signed-in") {

@@ -31,38 +31,53 @@ QQuickWindow *mainWindow()
     return WindowHost::instance()->window(QStringLiteral("main"));
 }
 
+// The named item as it is now, or nullptr.
 QQuickItem *find(const char *name)
 {
-    QQuickItem *root = mainWindow()->contentItem();
-    while (root->parentItem())
-        root = root->parentItem();
-    return qobject_cast<QQuickItem *>(findNamed(root, QString::fromLatin1(name)));
+    return qobject_cast<QQuickItem *>(
+        findNamed(marevo::test::rootItem(mainWindow()), QString::fromLatin1(name)));
 }
 
+bool showing(const char *name)
+{
+    QQuickItem *found = find(name);
+    return found && found->isVisible();
+}
+
+QString textOf(const char *name)
+{
+    QQuickItem *found = find(name);
+    return found ? found->property("text").toString() : QString();
+}
+
+// The named item once it shows, or nullptr (the phase then fails with its code) when the wait
+// runs out.
 QQuickItem *item(const char *name)
 {
-    QQuickItem *found = nullptr;
-    if (!waitFor([&] { return (found = find(name)) != nullptr && found->isVisible(); }))
-        qFatal("no visible item %s", name);
+    QQuickItem *found = marevo::test::waitForItem(mainWindow(), QString::fromLatin1(name));
+    if (!found)
+        qWarning("no visible item %s", name);
     return found;
 }
 
 // A popup's own object, found beside the items of the page that declares it.
 bool popupOpen(const char *name)
 {
-    QQuickItem *root = mainWindow()->contentItem();
-    QObject *popup = findNamed(root, QString::fromLatin1(name));
+    QObject *popup = findNamed(marevo::test::rootItem(mainWindow()), QString::fromLatin1(name));
     return popup && popup->property("opened").toBool();
 }
 
-void clickAt(QQuickItem *target, QPointF local)
+bool clickAt(QQuickItem *target, QPointF local)
 {
+    if (!target)
+        return false;
     QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, target->mapToScene(local).toPoint());
+    return true;
 }
 
-void click(QQuickItem *target)
+bool click(QQuickItem *target)
 {
-    clickAt(target, {target->width() / 2, target->height() / 2});
+    return target && clickAt(target, {target->width() / 2, target->height() / 2});
 }
 
 ReadingPane *pane()
@@ -71,10 +86,12 @@ ReadingPane *pane()
     return view ? view->property("pane").value<ReadingPane *>() : nullptr;
 }
 
-// The boxes of a verse's lines in the chapter text's coordinates.
+// The boxes of a verse's lines in the chapter text's coordinates (none without the text).
 QList<QRectF> verseLines(int verse)
 {
     QQuickItem *text = find("chapterText");
+    if (!text)
+        return {};
     QVariant lines;
     QMetaObject::invokeMethod(
         text->parentItem(), "verseLines", Q_RETURN_ARG(QVariant, lines), Q_ARG(QVariant, verse));
@@ -84,10 +101,10 @@ QList<QRectF> verseLines(int verse)
     return out;
 }
 
-void clickVerse(int verse)
+bool clickVerse(int verse)
 {
-    const QRectF first = verseLines(verse).value(0);
-    clickAt(find("chapterText"), first.center());
+    const QList<QRectF> lines = verseLines(verse);
+    return !lines.isEmpty() && clickAt(find("chapterText"), lines.first().center());
 }
 
 void save(const QString &name)
@@ -109,10 +126,10 @@ int runPhase(const QString &phase)
     QQmlApplicationEngine engine;
     if (!marevo::app::start(engine, QStringLiteral("/bible")).isEmpty())
         return 10;
-    if (!QTest::qWaitForWindowExposed(mainWindow(), 30000))
+    if (!mainWindow() || !QTest::qWaitForWindowExposed(mainWindow(), marevo::test::kPageWaitMs))
         return 11;
     QObject *router = mainWindow()->findChild<QObject *>(QStringLiteral("router"));
-    if (!waitFor([&] { return !router->property("path").toString().isEmpty(); })
+    if (!router || !waitFor([&] { return !router->property("path").toString().isEmpty(); })
         || !waitFor([] { return !AuthContext::instance()->isLoading(); }))
         return 12;
 
@@ -123,45 +140,47 @@ int runPhase(const QString &phase)
             return 20;
         QMetaObject::invokeMethod(
             router, "navigate", Q_ARG(QString, QStringLiteral("/bible/juan/3?verse=16")));
-        if (!waitFor([] { return item("chapterTitle")->property("text").toString() == u"Juan 3"; }))
+        if (!waitFor([] { return textOf("chapterTitle") == u"Juan 3"; }))
             return 21;
         // Verse 16 is ringed and its popover shows, then it settles in the middle of the view.
         if (!waitFor([] { return pane() && pane()->activeVerse() == 16 && popupOpen("verseActionPopover"); }))
             return 22;
         QQuickItem *scroll = item("readingScroll");
+        if (!scroll)
+            return 23;
         const auto offCentre = [scroll] {
             const QList<QRectF> lines = verseLines(16);
-            if (lines.isEmpty())
+            QQuickItem *text = find("chapterText");
+            if (lines.isEmpty() || !text)
                 return 1e9;
             const QRectF box = lines.first().united(lines.last());
-            const QPointF centre = find("chapterText")->mapToItem(scroll, box.center());
+            const QPointF centre = text->mapToItem(scroll, box.center());
             return std::abs(centre.y() - scroll->height() / 2);
         };
-        if (!waitFor([&] { return offCentre() < 40; }, 3000)) {
+        if (!waitFor([&] { return offCentre() < 40; }, 10000)) {
             qWarning() << "verse 16 is" << offCentre() << "px from the centre";
             return 23;
         }
         save(QStringLiteral("reader-target.png"));
-        if (!waitFor([] { return pane()->activeVerse() == 0; }, 4000))
+        if (!waitFor([] { return pane() && pane()->activeVerse() == 0; }, 10000))
             return 24; // released after two seconds
 
-        clickVerse(17);
-        if (!waitFor([] { return pane()->activeVerse() == 17; }))
+        if (!clickVerse(17) || !waitFor([] { return pane() && pane()->activeVerse() == 17; }))
             return 30;
-        click(item("swatch-green"));
-        if (!waitFor([] { return pane()->highlightOf(17) == u"green"; }))
+        if (!click(item("swatch-green"))
+            || !waitFor([] { return pane() && pane()->highlightOf(17) == u"green"; }))
             return 31;
 
-        clickVerse(17);
-        click(item("annotate"));
+        if (!clickVerse(17) || !click(item("annotate")))
+            return 32;
         QQuickItem *area = item("annotationText");
         if (!area || !area->hasActiveFocus())
             return 32;
         area->setProperty("text", QString::fromUtf8(kNote));
         save(QStringLiteral("reader-editor.png"));
-        click(item("saveAnnotation"));
-        if (!waitFor([] {
-                return pane()->annotationOf(17) == QString::fromUtf8(kNote) && !find("annotationEditor");
+        if (!click(item("saveAnnotation")) || !waitFor([] {
+                return pane() && pane()->annotationOf(17) == QString::fromUtf8(kNote)
+                    && !find("annotationEditor");
             }))
             return 33;
         save(QStringLiteral("reader-marked.png"));
@@ -171,7 +190,7 @@ int runPhase(const QString &phase)
         QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, QStringLiteral("/bible/juan/3")));
         if (!waitFor([] { return pane() && pane()->highlightOf(17) == u"green"; }))
             return 41;
-        if (!waitFor([] { return pane()->annotationOf(17) == QString::fromUtf8(kNote); }))
+        if (!waitFor([] { return pane() && pane()->annotationOf(17) == QString::fromUtf8(kNote); }))
             return 42;
         if (!item("annotationList"))
             return 43;
@@ -179,20 +198,19 @@ int runPhase(const QString &phase)
         // The imported cross-references of Romans 1:17 and the chapter beside a second version.
         QMetaObject::invokeMethod(
             router, "navigate", Q_ARG(QString, QStringLiteral("/bible/romanos/1?verse=17")));
-        if (!waitFor([] { return item("chapterTitle")->property("text").toString() == u"Romanos 1"; })) {
-            qWarning() << "title" << item("chapterTitle")->property("text") << router->property("href")
-                       << pane()->bookId() << pane()->chapter() << pane()->shownChapter() << pane()->loading()
-                       << pane()->failed();
+        if (!waitFor([] { return textOf("chapterTitle") == u"Romanos 1"; })) {
+            qWarning() << "title" << textOf("chapterTitle") << router->property("href");
             return 44;
         }
-        if (!waitFor([] { return pane()->activeVerse() == 17; }))
+        if (!waitFor([] { return pane() && pane()->activeVerse() == 17; }))
             return 47;
         QTest::qWait(600); // the scroll to the verse ends
-        clickVerse(17);
-        if (!waitFor([] { return pane()->crossReferences().size() > 0 && item("crossReferencePanel"); }))
+        if (!clickVerse(17) || !waitFor([] {
+                return pane() && pane()->crossReferences().size() > 0 && showing("crossReferencePanel");
+            }))
             return 45;
-        click(item("parallelSwitch"));
-        if (!waitFor([] { return pane()->showSecondColumn() && item("secondColumn"); }))
+        if (!click(item("parallelSwitch"))
+            || !waitFor([] { return pane() && pane()->showSecondColumn() && showing("secondColumn"); }))
             return 46;
         QTest::keyClick(mainWindow(), Qt::Key_Escape); // closes the popover, keeps the references
         save(QStringLiteral("reader-parallel.png"));

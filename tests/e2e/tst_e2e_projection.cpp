@@ -23,11 +23,19 @@
 
 namespace {
 
-QQuickItem *find(QQuickWindow *window, const char *name)
+using marevo::test::kPageWaitMs;
+
+// The named item once it exists (and shows, with `visible`), or nullptr when the wait runs out.
+QQuickItem *find(QQuickWindow *window, const char *name, bool visible = false)
 {
-    return window ? qobject_cast<QQuickItem *>(
-               marevo::test::findNamed(window->contentItem(), QString::fromLatin1(name)))
-                  : nullptr;
+    return marevo::test::waitForItem(window, QString::fromLatin1(name), visible);
+}
+
+bool showing(QQuickWindow *window, const char *name)
+{
+    QQuickItem *item = qobject_cast<QQuickItem *>(
+        marevo::test::findNamed(marevo::test::rootItem(window), QString::fromLatin1(name)));
+    return item && item->isVisible();
 }
 
 // A picture of the window; saved when MAREVO_E2E_SHOTS names a folder.
@@ -84,13 +92,27 @@ private slots:
         QVERIFY2(dialog, qPrintable(component.errorString()));
         dialog->setParentItem(main->contentItem());
         dialog->setProperty("open", true);
-        QTRY_VERIFY(find(main, "screen-screen-1") && find(main, "screen-screen-1")->isVisible());
+        QVERIFY(find(main, "screen-screen-1", true));
         QVERIFY(find(main, "screen-screen-0"));
-        QVERIFY(find(main, "projectScreen")->isEnabled());
+        QQuickItem *project = find(main, "projectScreen");
+        QVERIFY(project);
+        QVERIFY(project->isEnabled());
         QTest::qWait(400);
         shot(main, "screen-picker.png");
         dialog->setProperty("open", false);
         delete dialog;
+    }
+
+    // Every opening detects and preselects again: ids are positions, so an earlier choice is
+    // not carried over.
+    void pickerPreselectsOnEveryOpening()
+    {
+        ScreenPicker picker;
+        picker.open();
+        QCOMPARE(picker.selectedId(), QStringLiteral("screen-1"));
+        picker.select(QStringLiteral("screen-0"));
+        picker.open();
+        QCOMPARE(picker.selectedId(), QStringLiteral("screen-1"));
     }
 
     void displayOnTheProjector()
@@ -104,12 +126,13 @@ private slots:
 
         QQuickWindow *display = WindowHost::instance()->window("projection");
         QVERIFY(display);
-        QTRY_COMPARE_WITH_TIMEOUT(display->geometry(), QRect(1280, 0, 1920, 1080), 10000);
-        QTRY_COMPARE(display->visibility(), QWindow::FullScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(display->geometry(), QRect(1280, 0, 1920, 1080), kPageWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(display->visibility(), QWindow::FullScreen, kPageWaitMs);
         QCOMPARE(display->screen()->name(), QStringLiteral("Proyector"));
-        QTRY_VERIFY(find(display, "projectionDisplayPage"));
-        if (!find(display, "displayRenderer")->isVisible()) { // nothing sent yet
-            QTRY_VERIFY(find(display, "waiting")->isVisible());
+        QVERIFY(find(display, "projectionDisplayPage"));
+        QVERIFY(find(display, "displayRenderer"));
+        if (!showing(display, "displayRenderer")) { // nothing sent yet
+            QVERIFY(find(display, "waiting", true));
             shot(display, "display-waiting.png");
         }
 
@@ -119,7 +142,7 @@ private slots:
                 {"content", "Señor mi Dios, al contemplar los cielos\nEl firmamento y las estrellas mil"},
                 {"subtitle", "Verso 1"}}});
         control.goToSlide(0);
-        QTRY_VERIFY(find(display, "displayRenderer")->isVisible());
+        QVERIFY(find(display, "displayRenderer", true));
         QTest::qWait(300);
         const QImage picture = shot(display, "display-slide.png");
         QCOMPARE(picture.size(), QSize(1920, 1080));
@@ -127,9 +150,10 @@ private slots:
 
         QCOMPARE(ProjectionWindows::instance()->openStage(), QString());
         QQuickWindow *stage = WindowHost::instance()->window("stage");
-        QVERIFY(QTest::qWaitForWindowExposed(stage));
+        QVERIFY(stage);
+        QVERIFY(QTest::qWaitForWindowExposed(stage, kPageWaitMs));
         control.resync();
-        QTRY_VERIFY(find(stage, "sheet") && find(stage, "sheet")->isVisible());
+        QVERIFY(find(stage, "sheet", true));
         QTest::qWait(300);
         QVERIFY(drawn(shot(stage, "stage-slide.png")));
     }
@@ -141,18 +165,18 @@ private slots:
         QVERIFY(display);
         QSignalSpy removed(qApp, &QGuiApplication::screenRemoved);
         QVERIFY(QProcess::execute("xrandr", {"--delmonitor", "Proyector"}) == 0);
-        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(display->geometry(), QRect(0, 0, 1280, 800), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, kPageWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(display->geometry(), QRect(0, 0, 1280, 800), kPageWaitMs);
         QCOMPARE(WindowHost::instance()->window("projection"), display);
         QCOMPARE(display->screen()->name(), QStringLiteral("Interna"));
-        QTRY_COMPARE(display->visibility(), QWindow::FullScreen);
-        QVERIFY(find(display, "displayRenderer")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(display->visibility(), QWindow::FullScreen, kPageWaitMs);
+        QVERIFY(find(display, "displayRenderer", true));
 
         // Plugged back, it is offered again.
         QVERIFY(QProcess::execute("xrandr", {"--setmonitor", "Proyector", "1920/508x1080/286+1280+0", "none"})
             == 0);
         ScreenPicker picker;
-        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::screens().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::screens().size(), 2, kPageWaitMs);
         picker.open();
         QCOMPARE(picker.selectedId(), QStringLiteral("screen-1"));
     }

@@ -6,6 +6,7 @@
 #include "Await.h"
 #include "ChatStatusContext.h"
 #include "OrganizationContext.h"
+#include "QuickWait.h"
 #include "RequestSigner.h"
 #include "WebSocketContext.h"
 
@@ -84,14 +85,15 @@ private slots:
 
     void liveEventsAndReconnection()
     {
+        using marevo::test::kPageWaitMs;
         WebSocketContext *ws = WebSocketContext::instance();
         ChatStatusContext *chat = ChatStatusContext::instance();
         OrganizationContext *orgs = OrganizationContext::instance();
         marevo::test::await(AuthContext::instance()->signIn("admin@marevo.test", "marevo-demo"));
-        QTRY_VERIFY_WITH_TIMEOUT(ws->isConnected(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!orgs->currentOrgId().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ws->isConnected(), kPageWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!orgs->currentOrgId().isEmpty(), kPageWaitMs);
         QCOMPARE(orgs->currentOrg().value("name").toString(), QStringLiteral("Iglesia Comunidad de Gracia"));
-        QTRY_COMPARE_WITH_TIMEOUT(chat->totalUnread(), 4, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(chat->totalUnread(), 4, kPageWaitMs);
 
         // Carlos writes to Laura in their direct conversation.
         const QJsonObject carlos = call(
@@ -111,17 +113,17 @@ private slots:
         const QJsonObject posted = call("POST", conversations + "/" + direct + "/messages", token,
             {{"content", "¿Ensayamos el sábado?"}});
         QVERIFY(posted.contains("data"));
-        QTRY_VERIFY_WITH_TIMEOUT(received.isObject(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(received.isObject(), kPageWaitMs);
         QCOMPARE(received.toObject().value("conversationId").toString(), direct);
         QCOMPARE(received.toObject().value("message").toObject().value("content").toString(),
             QStringLiteral("¿Ensayamos el sábado?"));
-        QTRY_COMPARE_WITH_TIMEOUT(chat->totalUnread(), 5, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(chat->totalUnread(), 5, kPageWaitMs);
 
         // The service goes away and comes back on the same address: the channel reconnects.
         const QString port = m_url.section(':', -1);
         m_service.terminate();
         QVERIFY(m_service.waitForFinished(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(!ws->isConnected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ws->isConnected(), kPageWaitMs);
         QVERIFY(startService(port));
         QTRY_VERIFY_WITH_TIMEOUT(ws->isConnected(), 40000);
         QCOMPARE(ws->failedAttempts(), 0);

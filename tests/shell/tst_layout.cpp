@@ -7,6 +7,7 @@
 #include "FakeService.h"
 #include "LocalStore.h"
 #include "OrganizationContext.h"
+#include "RouteTable.h"
 #include "SidebarContext.h"
 #include "WindowHost.h"
 
@@ -14,6 +15,8 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -23,6 +26,29 @@ const QByteArray kSignIn
 const QByteArray kOrgs
     = "{\"data\":[{\"id\":\"o1\",\"name\":\"Iglesia Central\",\"enabledFeatures\":{\"people\":true}},"
       "{\"id\":\"o2\",\"name\":\"Seminario\"}]}";
+
+// Every page the window's loader makes, by object name.
+class PageLog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PageLog(QObject *loader)
+        : m_loader(loader)
+    {
+        connect(loader, SIGNAL(loaded()), this, SLOT(onLoaded()));
+    }
+    QStringList made;
+
+private slots:
+    void onLoaded()
+    {
+        if (auto *item = m_loader->property("item").value<QObject *>())
+            made << item->objectName();
+    }
+
+private:
+    QObject *m_loader;
+};
 } // namespace
 
 class TestLayout : public QObject
@@ -145,10 +171,103 @@ private slots:
         QTRY_COMPARE(router()->property("path").toString(), QStringLiteral("/dashboard"));
     }
 
+    // Straight from a screen whose module is on to one whose module is off: the second screen is
+    // never made (it would send its reads before the redirect).
+    void gateDecidesBeforeTheScreen()
+    {
+        QTemporaryDir folder;
+        const auto page = [&](const QString &name) {
+            QFile file(folder.filePath(name + ".qml"));
+            if (!file.open(QIODevice::WriteOnly))
+                return QUrl();
+            file.write(
+                "import QtQuick\nItem { property var router; objectName: \"" + name.toUtf8() + "\" }\n");
+            return QUrl::fromLocalFile(file.fileName());
+        };
+        RouteEntry on {"/organizations/$orgId/probe-on", page("moduleOn"), {}, false, "chat", {}, true};
+        RouteEntry off {"/organizations/$orgId/probe-off", page("moduleOff"), {}, false, "people", {}, true};
+        RouteTable::instance()->add(on);
+        RouteTable::instance()->add(off);
+        PageLog log(item("pageLoader"));
+
+        // The second organization has chat (a default) and not people.
+        go("/organizations/o2/probe-on");
+        QTRY_COMPARE(log.made, QStringList {"moduleOn"});
+        go("/organizations/o2/probe-off");
+        QTRY_COMPARE(router()->property("path").toString(), QStringLiteral("/dashboard"));
+        QVERIFY2(!log.made.contains("moduleOff"), qPrintable(log.made.join(u',')));
+    }
+
+    // The main area scrolls and is padded; a page may fill the 288 px content sidebar, and one
+    // that scrolls itself takes the main area whole.
+    void mainAreaAndContentSidebar_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("padded");
+        QTest::addColumn<bool>("sidebar");
+        QTest::newRow("a tall page") << QByteArray("Column { Rectangle { width: 100; height: 2000 } }")
+                                     << true << false;
+        QTest::newRow("a page with a content sidebar")
+            << QByteArray("Column { property Component contentSidebar: Component { Rectangle { "
+                          "objectName: \"sideContent\"; implicitHeight: 1500 } } "
+                          "Rectangle { width: 100; height: 2000 } }")
+            << true << true;
+        QTest::newRow("a page that scrolls itself")
+            << QByteArray("Item { readonly property bool fillsMainArea: true }") << false << false;
+    }
+    void mainAreaAndContentSidebar()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, padded);
+        QFETCH(bool, sidebar);
+        QTemporaryDir folder;
+        QFile file(folder.filePath("Probe.qml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // The page's own properties go inside its root element.
+        const int open = page.indexOf('{') + 1;
+        file.write("import QtQuick\n" + page.left(open) + " property var router; objectName: \"probePage\"; "
+            + page.mid(open) + "\n");
+        file.close();
+        const QString path = "/probe/" + QString::number(QRandomGenerator::global()->generate());
+        RouteTable::instance()->add(
+            RouteEntry {path, QUrl::fromLocalFile(file.fileName()), {}, false, {}, {}, true});
+        go(path);
+        QQuickItem *probe = item("probePage");
+        QVERIFY(probe);
+        auto *area = qobject_cast<QQuickItem *>(item("mainArea"));
+        QVERIFY(area);
+        QQuickItem *side = item("contentSidebar");
+        QVERIFY(side);
+
+        QTRY_COMPARE(side->isVisible(), sidebar);
+        QCOMPARE(side->width(), sidebar ? 288.0 : 0.0);
+        if (sidebar) {
+            QQuickItem *content = item("sideContent");
+            QVERIFY(content);
+            QTRY_COMPARE(content->width(), 287.0); // beside its 1 px border
+            QVERIFY(side->property("contentHeight").toReal() >= 1500); // it scrolls by itself
+        }
+        const QPointF corner = probe->mapToItem(area, QPointF(0, 0));
+        const qreal inset = padded ? 24 : 0;
+        QCOMPARE(corner, QPointF(inset, inset));
+        QCOMPARE(probe->width(), area->width() - 2 * inset);
+        QCOMPARE(area->property("interactive").toBool(), padded);
+        if (padded) { // scrolls to the page's end
+            QCOMPARE(area->property("contentHeight").toReal(), 2000.0 + 2 * inset);
+        } else {
+            QCOMPARE(probe->height(), area->height());
+        }
+    }
+
+    // Browsing as another user, and back: the organizations are the shown user's each time, and
+    // leaving starts again from the staff member's session on the dashboard.
     void impersonationBanner()
     {
+        m_service.on("POST", "/api/auth/refresh", {FakeService::json(200, kSignIn)});
+        go("/organizations/o1/people");
         QQuickItem *banner = item("impersonationBanner");
         QVERIFY(!banner->isVisible());
+        const int loads = int(m_service.requestsTo("/api/organizations").size());
         AuthContext::instance()->impersonate(
             "imp", {{"id", "u9"}, {"firstName", "Luis"}, {"lastName", "Paz"}, {"email", "luis@iglesia.mx"}});
         QTRY_VERIFY(banner->isVisible());
@@ -158,6 +277,16 @@ private slots:
                 found = true;
         }
         QVERIFY(found);
+        QTRY_COMPARE(m_service.requestsTo("/api/organizations").size(), loads + 1);
+
+        QQuickItem *leave = visibleButton(QStringLiteral("Salir de la sesión"));
+        QVERIFY(leave);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre(leave));
+        QTRY_VERIFY(!banner->isVisible());
+        QTRY_COMPARE(AuthContext::instance()->user().value("id").toString(), QStringLiteral("u1"));
+        QCOMPARE(router()->property("path").toString(), QStringLiteral("/dashboard"));
+        QTRY_COMPARE(m_service.requestsTo("/api/organizations").size(), loads + 2);
+        QTRY_VERIFY(!OrganizationContext::instance()->currentOrgId().isEmpty());
     }
 };
 

@@ -28,6 +28,16 @@
 
 using namespace marevo::shell;
 
+namespace {
+// A screen's realtime handler: one method of one object.
+class MessageReceiver : public QObject
+{
+public:
+    QStringList seen;
+    void onMessage(const QJsonValue &data) { seen << data.toString(); }
+};
+} // namespace
+
 // The shared state every screen reads: appearance, organizations and features, sidebar, the
 // query cache, the realtime channel and the unread badge.
 class TestState : public QObject
@@ -57,24 +67,29 @@ private slots:
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("fontSize");
         QTest::addColumn<int>("rootSize");
+        QTest::addColumn<QJsonObject>("kept"); // stored fields this version does not know
         QTest::newRow("only theme dark") << R"({"theme":"dark"})"
                                          << "dark"
-                                         << "normal" << 16;
+                                         << "normal" << 16 << QJsonObject();
         QTest::newRow("only large") << R"({"fontSize":"large"})"
                                     << "light"
-                                    << "large" << 18;
+                                    << "large" << 18 << QJsonObject();
         QTest::newRow("small") << R"({"theme":"light","fontSize":"small"})"
                                << "light"
-                               << "small" << 14;
+                               << "small" << 14 << QJsonObject();
         QTest::newRow("unreadable") << "{theme"
                                     << "light"
-                                    << "normal" << 16;
+                                    << "normal" << 16 << QJsonObject();
         QTest::newRow("absent") << ""
                                 << "light"
-                                << "normal" << 16;
+                                << "normal" << 16 << QJsonObject();
         QTest::newRow("unknown values") << R"({"theme":"sepia","fontSize":9})"
                                         << "light"
-                                        << "normal" << 16;
+                                        << "normal" << 16 << QJsonObject();
+        QTest::newRow("unknown fields are kept")
+            << R"({"theme":"dark","reducedMotion":true,"accent":{"hue":40}})"
+            << "dark"
+            << "normal" << 16 << QJsonObject {{"reducedMotion", true}, {"accent", QJsonObject {{"hue", 40}}}};
     }
     void appearance()
     {
@@ -82,17 +97,21 @@ private slots:
         QFETCH(QString, theme);
         QFETCH(QString, fontSize);
         QFETCH(int, rootSize);
+        QFETCH(QJsonObject, kept);
         LocalStore::instance()->setValue("marevo-appearance", stored);
         AppearanceContext *a = AppearanceContext::instance();
         a->load();
         QCOMPARE(a->theme(), theme);
         QCOMPARE(a->fontSize(), fontSize);
         QCOMPARE(a->rootSize(), rootSize);
-        // Saved whole at once, and each setter keeps the other field.
+        // Saved whole at once, and each setter keeps the other fields.
         a->setFontSize("large");
+        QJsonObject expected = kept;
+        expected.insert("theme", theme);
+        expected.insert("fontSize", "large");
         QCOMPARE(
             QJsonDocument::fromJson(LocalStore::instance()->value("marevo-appearance").toUtf8()).object(),
-            (QJsonObject {{"theme", theme}, {"fontSize", "large"}}));
+            expected);
     }
 
     void features_data()
@@ -206,6 +225,14 @@ private slots:
         QTRY_VERIFY(chat.allowed());
         QVERIFY(!people.allowed());
         QVERIFY(denied.size() >= 1);
+
+        // With the organization known, a new module's answer holds at once, not a turn later.
+        chat.setFeature("people");
+        QVERIFY(!chat.allowed());
+        people.setFeature("chat");
+        QVERIFY(people.allowed());
+        QSignalSpy chatDenied(&chat, &FeatureGate::denied);
+        QVERIFY(chatDenied.wait());
     }
 
     void routeOrganizationBecomesCurrent()
@@ -355,6 +382,115 @@ private slots:
         QCOMPARE(m_service->requestsTo("/api/other").size(), 1);
     }
 
+    // An invalidation that lands while the key is being read: that answer may predate the change,
+    // so the key is read again once it is in, and nothing stale passes as fresh.
+    void invalidationDuringAReadReadsAgain()
+    {
+        int served = 0;
+        m_service->on("GET", "/api/plans", [&](const FakeService::Request &) {
+            return FakeService::json(200, QByteArray(R"({"data":)") + QByteArray::number(++served) + "}", 40);
+        });
+        Query shown;
+        shown.setKey({"plans", "o1"});
+        shown.setPath("/api/plans");
+        QVERIFY(shown.isFetching());
+        QueryCache::instance()->invalidate({"plans"});
+        QTRY_COMPARE(shown.json().toObject().value("data").toInt(), 2);
+        QTRY_VERIFY(!shown.isFetching());
+        QCOMPARE(m_service->requestsTo("/api/plans").size(), 2);
+        QVERIFY(!QueryCache::instance()->entry({"plans", "o1"})->stale);
+    }
+
+    // Keys do not name the user: what one user was answered never reaches the next, also an
+    // answer still on its way when the user changes.
+    void cacheIsTheUsers_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answerDelay");
+        QTest::addColumn<QString>("after"); // the bearer the screen's answer is read with at the end
+        QTest::newRow("sign-out") << "sign-out" << 0 << "";
+        QTest::newRow("another user") << "impersonate" << 0 << "Bearer imp-2";
+        QTest::newRow("sign-out with the answer on its way") << "sign-out" << 300 << "";
+        QTest::newRow("another user with the answer on its way") << "impersonate" << 300 << "Bearer imp-2";
+    }
+    void cacheIsTheUsers()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answerDelay);
+        QFETCH(QString, after);
+        m_service->on("GET", "/api/organizations", {FakeService::json(200, R"({"data":[]})")});
+        int reads = 0;
+        // The answer names the token it was asked with.
+        m_service->on("GET", "/api/me/plans", [&](const FakeService::Request &request) {
+            const QByteArray body = R"({"data":")" + request.header("authorization") + R"("})";
+            return FakeService::json(200, body, ++reads == 1 ? 0 : answerDelay);
+        });
+        signIn();
+        Query shown;
+        shown.setKey({"my-plans"});
+        shown.setPath("/api/me/plans");
+        QTRY_COMPARE(shown.json().toObject().value("data").toString(), QStringLiteral("Bearer a-1"));
+        if (answerDelay > 0) { // a read of the first user's is out when the user changes
+            QueryCache::instance()->invalidate({"my-plans"});
+            QTRY_COMPARE(m_service->requestsTo("/api/me/plans").size(), 2);
+        }
+        // What the screen is shown from the moment the user changes.
+        QStringList seen;
+        bool changed = false;
+        connect(AuthContext::instance(), &AuthContext::userChanged, &shown, [&] { changed = true; });
+        connect(&shown, &Query::stateChanged, &shown, [&] {
+            if (changed)
+                seen << shown.json().toObject().value("data").toString();
+        });
+        if (change == u"sign-out")
+            marevo::test::await(AuthContext::instance()->signOut());
+        else
+            AuthContext::instance()->impersonate("imp-2", {{"id", "u2"}, {"firstName", "Luis"}});
+        QVERIFY(!shown.json().isObject());
+        // The next user's read went out after the first user's, with the same delay: once it is
+        // in, so is the earlier one.
+        QTRY_VERIFY(shown.json().isObject());
+        QCOMPARE(shown.json().toObject().value("data").toString(), after);
+        QVERIFY2(!seen.contains("Bearer a-1"), qPrintable(seen.join(u',')));
+    }
+
+    // Leaving an impersonation starts again from the staff member's stored session: nothing of
+    // the impersonated user's stays while it is restored, the organizations are reloaded and the
+    // staff member's remembered one is current again.
+    void stopImpersonatingStartsOver()
+    {
+        LocalStore::instance()->setValue("marevo_current_org_id", "o2");
+        m_service->on("GET", "/api/organizations", [](const FakeService::Request &request) {
+            return FakeService::json(200,
+                request.header("authorization") == "Bearer imp-9"
+                    ? R"({"data":[{"id":"o9","name":"Ajena"}]})"
+                    : R"({"data":[{"id":"o1","name":"Propia"},{"id":"o2","name":"Segunda"}]})");
+        });
+        m_service->on("POST", "/api/auth/refresh",
+            {FakeService::json(200,
+                R"({"data":{"accessToken":"a-2","refreshToken":"r-2","user":{"id":"u1","firstName":"Ana"}}})")});
+        signIn();
+        OrganizationContext *orgs = OrganizationContext::instance();
+        QTRY_COMPARE(orgs->currentOrgId(), QStringLiteral("o2"));
+
+        AuthContext *auth = AuthContext::instance();
+        auth->impersonate("imp-9", {{"id", "u9"}, {"firstName", "Luis"}});
+        QCOMPARE(orgs->currentOrgId(), QString());
+        QTRY_COMPARE(orgs->currentOrgId(), QStringLiteral("o9"));
+
+        auto stopping = auth->stopImpersonating();
+        QVERIFY(!auth->isImpersonating());
+        QVERIFY(auth->isLoading());
+        QVERIFY(!auth->isAuthenticated());
+        QCOMPARE(orgs->organizations().size(), 0);
+        QCOMPARE(orgs->currentOrgId(), QString());
+        marevo::test::await(std::move(stopping));
+        QCOMPARE(auth->user().value("id").toString(), QStringLiteral("u1"));
+        QCOMPARE(SessionTokens::instance()->accessToken(), QStringLiteral("a-2"));
+        QTRY_COMPARE(orgs->currentOrgId(), QStringLiteral("o2"));
+        QCOMPARE(orgs->organizations().size(), 2);
+    }
+
     void reconnectionSchedule()
     {
         const QList<int> expected {1000, 2000, 4000, 8000, 16000, 30000, 30000};
@@ -385,6 +521,10 @@ private slots:
             = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "a:" + d.toString(); });
         const int second
             = ws->subscribe("message:new", [&](const QJsonValue &d) { seen << "b:" + d.toString(); });
+        // The same handler subscribed twice is one registration.
+        MessageReceiver receiver;
+        const int once = ws->subscribe("message:new", &receiver, &MessageReceiver::onMessage);
+        QCOMPARE(ws->subscribe("message:new", &receiver, &MessageReceiver::onMessage), once);
         ws->send("typing", QJsonObject {{"conversationId", "c1"}}); // closed: dropped, no error
 
         ws->connectNow();
@@ -395,8 +535,11 @@ private slots:
         peer->sendTextMessage("not json");
         peer->sendTextMessage(R"({"event":"message:new","data":"x"})");
         QTRY_COMPARE(seen, QStringList({"a:x", "b:x"}));
+        QCOMPARE(receiver.seen, QStringList({"x"}));
         ws->unsubscribe("message:new", first);
         ws->unsubscribe("message:new", second);
+        QVERIFY(ws->hasSubscribers("message:new"));
+        ws->unsubscribe("message:new", once);
         QVERIFY(!ws->hasSubscribers("message:new"));
 
         // Drops wait 1 s, then 2 s...; a successful open starts again at 1 s.

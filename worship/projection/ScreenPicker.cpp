@@ -34,6 +34,9 @@ void ScreenPicker::setError(const QString &error)
 void ScreenPicker::open()
 {
     setError(QString());
+    // Ids are positions: an earlier choice may name another monitor by now, so every opening
+    // preselects afresh.
+    select(QString());
     detect();
 }
 

@@ -26,7 +26,7 @@ public:
     void select(const QString &id);
     QString error() const { return m_error; }
 
-    // Each time the dialog opens: clears the error and detects the monitors.
+    // Each time the dialog opens: clears the error, detects the monitors and preselects one.
     Q_INVOKABLE void open();
     Q_INVOKABLE void detect();
     // Opens the display on the chosen monitor; true when it opened (then `projected` follows
