@@ -13,7 +13,6 @@ Row {
         visible: row.prompt !== ""
         text: row.prompt
         color: Style.textMuted
-        font.family: Style.fontFamily
         font.pixelSize: Style.textSm
         anchors.verticalCenter: parent.verticalCenter
     }

@@ -3,7 +3,6 @@ import Marevo.Controls
 
 Text {
     width: parent ? parent.width : implicitWidth
-    font.family: Style.fontFamily
     font.pixelSize: Style.text2xl
     font.weight: Font.Bold
     color: Style.text

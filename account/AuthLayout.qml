@@ -33,7 +33,6 @@ Page {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "Marevo"
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.text4xl
                     font.weight: Font.Bold
                     color: Style.headline
@@ -43,7 +42,6 @@ Page {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "Seminario digital cristiano"
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textSm
                     color: Style.textMuted
                 }

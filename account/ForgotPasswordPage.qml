@@ -18,7 +18,7 @@ AuthLayout {
     Alert {
         objectName: "sentAlert"
         visible: form.done
-        variant: "success"
+        variant: Alert.Success
         title: "Enlace enviado"
         text: "Si existe una cuenta con ese correo electrónico, recibirás un enlace para restablecer tu contraseña. Revisa tu bandeja de entrada y la carpeta de spam."
     }
@@ -33,14 +33,13 @@ AuthLayout {
             wrapMode: Text.Wrap
             text: "Ingresa tu correo electrónico y te enviaremos un enlace para restablecer tu contraseña."
             color: Style.textMuted
-            font.family: Style.fontFamily
             font.pixelSize: Style.textSm
             lineHeight: 1.3
         }
         Alert {
             objectName: "formError"
             visible: form.formError !== ""
-            variant: "error"
+            variant: Alert.Error
             text: form.formError
         }
         Input {

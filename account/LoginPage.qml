@@ -20,7 +20,7 @@ AuthLayout {
     Alert {
         objectName: "formError"
         visible: form.formError !== ""
-        variant: "error"
+        variant: Alert.Error
         text: form.formError
     }
 

@@ -20,7 +20,7 @@ AuthLayout {
     Alert {
         objectName: "doneAlert"
         visible: form.done
-        variant: "success"
+        variant: Alert.Success
         title: "Contraseña restablecida"
         text: "Tu contraseña ha sido actualizada correctamente. Ya puedes iniciar sesión con tu nueva contraseña."
         LinkButton {
@@ -36,7 +36,7 @@ AuthLayout {
         Alert {
             objectName: "formError"
             visible: form.formError !== ""
-            variant: "error"
+            variant: Alert.Error
             text: form.formError
         }
         Input {

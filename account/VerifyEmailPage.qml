@@ -21,7 +21,6 @@ AuthLayout {
         Text {
             text: "Verificando tu correo electrónico..."
             color: Style.textMuted
-            font.family: Style.fontFamily
             font.pixelSize: Style.textSm
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -29,7 +28,7 @@ AuthLayout {
     Alert {
         objectName: "verifiedAlert"
         visible: verification.state === EmailVerification.Success
-        variant: "success"
+        variant: Alert.Success
         title: "Correo verificado"
         text: "Tu correo electrónico ha sido verificado correctamente. Ya puedes acceder a todas las funcionalidades de la plataforma."
         LinkButton {
@@ -40,7 +39,7 @@ AuthLayout {
     Alert {
         objectName: "verifyError"
         visible: verification.state === EmailVerification.Error
-        variant: "error"
+        variant: Alert.Error
         title: "Error de verificación"
         text: verification.message
         LinkButton {

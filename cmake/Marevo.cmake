@@ -17,7 +17,8 @@ function(marevo_qml_module target)
     DEPENDENCIES QtQuick ${M_DEPENDENCIES}
   )
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Designated initialisers that leave members at their defaults are how route rules are written.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   string(REPLACE "." "_" plugin_class "${M_URI}Plugin")
   set_property(GLOBAL APPEND PROPERTY MAREVO_QML_MODULES ${target})
   set_property(GLOBAL APPEND PROPERTY MAREVO_QML_PLUGIN_CLASSES ${plugin_class})

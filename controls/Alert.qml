@@ -1,22 +1,23 @@
 import QtQuick
 import Marevo.Controls
 
-// variant: info, success, warning, error; an optional bold title above the text.
+// variant: Alert.Info, Success, Warning, Error; an optional bold title above the text.
 Rectangle {
     id: alert
-    property string variant: "info"
+    enum Variant { Info, Success, Warning, Error }
+    property int variant: Alert.Info
     property string title
     property string text
     default property alias extra: extraColumn.data
-    readonly property color bar: variant === "success" ? Style.successBar : variant === "warning" ? Style.warningBar
-                                 : variant === "error" ? Style.errorBar : Style.infoBar
-    readonly property color ink: variant === "success" ? Style.successText : variant === "warning" ? Style.warningText
-                                 : variant === "error" ? Style.errorText : Style.text
+    readonly property color bar: variant === Alert.Success ? Style.successBar : variant === Alert.Warning ? Style.warningBar
+                                 : variant === Alert.Error ? Style.errorBar : Style.infoBar
+    readonly property color ink: variant === Alert.Success ? Style.successText : variant === Alert.Warning ? Style.warningText
+                                 : variant === Alert.Error ? Style.errorText : Style.text
     width: parent ? parent.width : 320
     implicitHeight: row.implicitHeight + 28
     radius: Style.radius
-    color: variant === "success" ? Style.successFill : variant === "warning" ? Style.warningFill
-           : variant === "error" ? Style.errorFill : Style.infoFill
+    color: variant === Alert.Success ? Style.successFill : variant === Alert.Warning ? Style.warningFill
+           : variant === Alert.Error ? Style.errorFill : Style.infoFill
     Accessible.role: Accessible.AlertMessage
     Accessible.name: title !== "" ? title + ". " + text : text
 
@@ -35,8 +36,8 @@ Rectangle {
         width: parent.width - 32
         spacing: 12
         Icon {
-            name: alert.variant === "success" ? "check_circle" : alert.variant === "warning" ? "warning"
-                  : alert.variant === "error" ? "cancel" : "info"
+            name: alert.variant === Alert.Success ? "check_circle" : alert.variant === Alert.Warning ? "warning"
+                  : alert.variant === Alert.Error ? "cancel" : "info"
             color: alert.bar
             size: 22
         }
@@ -48,7 +49,6 @@ Rectangle {
                 text: alert.title
                 width: parent.width
                 wrapMode: Text.Wrap
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textSm
                 font.weight: Font.Bold
                 color: alert.ink
@@ -59,7 +59,6 @@ Rectangle {
                 text: alert.text
                 width: parent.width
                 wrapMode: Text.Wrap
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textSm
                 color: alert.ink
                 lineHeight: 1.3

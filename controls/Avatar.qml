@@ -4,14 +4,15 @@ import Marevo.Controls
 // A round badge: the image when it loads, else (for good, once it failed) the initials.
 Rectangle {
     id: avatar
+    enum Size { Small, Medium, Large }
     property string firstName
     property string lastName
     property string imageUrl
     property string alternativeText: firstName + " " + lastName
-    property string size: "md"
+    property int size: Avatar.Medium
     property bool imageFailed: false
     readonly property string initials: Formats.initials(firstName, lastName)
-    readonly property int diameter: size === "sm" ? 32 : (size === "lg" ? 56 : 40)
+    readonly property int diameter: size === Avatar.Small ? 32 : (size === Avatar.Large ? 56 : 40)
     width: diameter
     height: diameter
     radius: diameter / 2
@@ -25,7 +26,6 @@ Rectangle {
         visible: !picture.visible
         text: avatar.initials
         color: Style.white
-        font.family: Style.fontFamily
         font.weight: Font.Bold
         font.pixelSize: avatar.diameter * 0.38
     }

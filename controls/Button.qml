@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Templates as T
 import Marevo.Controls
 
-// variant: primary, secondary, ghost, danger; size: sm, md, lg. While loading it shows a spinner
+// variant: Button.Primary, Secondary, Ghost, Danger; size: Button.Small, Medium, Large. While loading it shows a spinner
 // and ignores clicks even when not disabled.
 T.Button {
     id: control
-    property string variant: "primary"
-    property string size: "md"
+    enum Variant { Primary, Secondary, Ghost, Danger }
+    enum Size { Small, Medium, Large }
+    property int variant: Button.Primary
+    property int size: Button.Medium
     property bool loading: false
     property bool disabled: false
     property string iconName
@@ -17,19 +19,18 @@ T.Button {
     enabled: !blocked
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
-    font.family: Style.fontFamily
     font.weight: Font.DemiBold
-    font.pixelSize: size === "sm" ? Style.textSm : (size === "lg" ? Style.textLg : Style.textBase * 0.9375)
-    implicitHeight: size === "sm" ? 32 : (size === "lg" ? 48 : 40)
+    font.pixelSize: size === Button.Small ? Style.textSm : (size === Button.Large ? Style.textLg : Style.textBase * 0.9375)
+    implicitHeight: size === Button.Small ? 32 : (size === Button.Large ? 48 : 40)
     implicitWidth: Math.max(implicitHeight, contentItem.implicitWidth + leftPadding + rightPadding)
-    leftPadding: size === "sm" ? 14 : (size === "lg" ? 28 : 20)
+    leftPadding: size === Button.Small ? 14 : (size === Button.Large ? 28 : 20)
     rightPadding: leftPadding
     opacity: enabled ? 1 : 0.5
     Accessible.role: Accessible.Button
     Accessible.name: text
 
-    readonly property color foreground: variant === "primary" ? Style.primaryText
-                                       : (variant === "danger" ? Style.white : Style.text)
+    readonly property color foreground: variant === Button.Primary ? Style.primaryText
+                                       : (variant === Button.Danger ? Style.white : Style.text)
 
     Keys.onReturnPressed: if (!blocked) clicked()
     Keys.onEnterPressed: if (!blocked) clicked()
@@ -68,13 +69,13 @@ T.Button {
         color: {
             const hover = control.hovered && !control.blocked
             switch (control.variant) {
-            case "secondary": return hover ? Style.secondaryFillHover : Style.secondaryFill
-            case "ghost": return hover ? Style.ghostFillHover : Style.transparent
-            case "danger": return hover ? Style.dangerHover : Style.danger
+            case Button.Secondary: return hover ? Style.secondaryFillHover : Style.secondaryFill
+            case Button.Ghost: return hover ? Style.ghostFillHover : Style.transparent
+            case Button.Danger: return hover ? Style.dangerHover : Style.danger
             default: return hover ? Style.primaryFillHover : Style.primaryFill
             }
         }
-        border.width: control.variant === "secondary" ? 1 : 0
+        border.width: control.variant === Button.Secondary ? 1 : 0
         border.color: Style.borderStrong
         Rectangle {
             anchors.fill: parent

@@ -1,14 +1,15 @@
 import QtQuick
 import Marevo.Controls
 
-// variant: default, dark, accent. Hoverable cards lift under the pointer. Children stack in a
+// variant: Card.Default, Dark, Accent. Hoverable cards lift under the pointer. Children stack in a
 // column (CardHeader, CardBody, CardFooter or anything else).
 Item {
     id: card
-    property string variant: "default"
+    enum Variant { Default, Dark, Accent }
+    property int variant: Card.Default
     property bool hoverable: false
     default property alias content: column.data
-    readonly property color foreground: variant === "default" ? Style.text : Style.white
+    readonly property color foreground: variant === Card.Default ? Style.text : Style.white
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
@@ -21,16 +22,16 @@ Item {
         anchors.topMargin: 2
         radius: surface.radius
         color: Style.shadow
-        opacity: card.variant === "default" ? (hover.hovered && card.hoverable ? 0.9 : 0.5) : 0
+        opacity: card.variant === Card.Default ? (hover.hovered && card.hoverable ? 0.9 : 0.5) : 0
     }
     Rectangle {
         id: surface
         anchors.fill: parent
         radius: Style.radiusLg
-        color: card.variant === "dark" ? Style.cardDark : Style.surface
-        border.width: card.variant === "default" ? 1 : 0
+        color: card.variant === Card.Dark ? Style.cardDark : Style.surface
+        border.width: card.variant === Card.Default ? 1 : 0
         border.color: Style.border
-        gradient: card.variant === "accent" ? accentGradient : null
+        gradient: card.variant === Card.Accent ? accentGradient : null
         Gradient {
             id: accentGradient
             orientation: Gradient.Horizontal

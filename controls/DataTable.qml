@@ -114,8 +114,8 @@ Column {
         Button {
             objectName: "dataTablePrevious"
             text: "Anterior"
-            variant: "secondary"
-            size: "sm"
+            variant: Button.Secondary
+            size: Button.Small
             disabled: !table.model || table.model.page <= 1
             onClicked: table.model.previousPage()
         }
@@ -128,8 +128,8 @@ Column {
         Button {
             objectName: "dataTableNext"
             text: "Siguiente"
-            variant: "secondary"
-            size: "sm"
+            variant: Button.Secondary
+            size: Button.Small
             disabled: !table.model || table.model.page >= table.model.totalPages
             onClicked: table.model.nextPage()
         }

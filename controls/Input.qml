@@ -26,7 +26,6 @@ Column {
     Text {
         id: labelText
         text: root.label
-        font.family: Style.fontFamily
         font.pixelSize: Style.textSm
         font.weight: Font.Medium
         color: Style.text
@@ -40,7 +39,6 @@ Column {
         enabled: !root.disabled
         echoMode: root.password ? TextInput.Password : TextInput.Normal
         maximumLength: root.maximumLength
-        font.family: Style.fontFamily
         font.pixelSize: Style.textBase * 0.9375
         color: Style.text
         placeholderTextColor: Style.textSubtle
@@ -89,7 +87,6 @@ Column {
         visible: text !== ""
         text: root.error !== "" ? root.error : root.helperText
         color: root.error !== "" ? Style.fieldError : Style.textMuted
-        font.family: Style.fontFamily
         font.pixelSize: Style.textSm
         width: parent.width
         wrapMode: Text.Wrap

@@ -18,7 +18,6 @@ T.AbstractButton {
         id: label
         text: link.text
         color: Style.link
-        font.family: Style.fontFamily
         font.pixelSize: link.fontSize
         font.weight: Font.DemiBold
         font.underline: link.hovered || link.visualFocus

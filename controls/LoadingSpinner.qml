@@ -12,7 +12,6 @@ Rectangle {
         Text {
             text: "Cargando..."
             color: Style.textMuted
-            font.family: Style.fontFamily
             font.pixelSize: Style.textSm
             anchors.horizontalCenter: parent.horizontalCenter
         }

@@ -8,9 +8,10 @@ import Marevo.Controls
 // presses from anywhere in the dialog (a focused button presses itself).
 Item {
     id: modal
+    enum Size { Small, Medium, Large }
     property bool open: false
     property string title
-    property string size: "md"
+    property int size: Modal.Medium
     property Item defaultButton: null
     default property alias content: body.data
     property alias footer: footerRow.data
@@ -47,7 +48,7 @@ Item {
                 open()
         }
         anchors.centerIn: parent
-        readonly property real maxWidth: (modal.size === "sm" ? 28 : (modal.size === "lg" ? 42 : 32)) * Style.rem
+        readonly property real maxWidth: (modal.size === Modal.Small ? 28 : (modal.size === Modal.Large ? 42 : 32)) * Style.rem
         width: Math.min(maxWidth, (parent ? parent.width : maxWidth) - 32)
         height: Math.min(60 + body.implicitHeight + 48 + footerBar.height, (parent ? parent.height : 600) * 0.9)
         padding: 0
@@ -76,7 +77,6 @@ Item {
                         anchors.right: closeButton.left
                         anchors.verticalCenter: parent.verticalCenter
                         text: modal.title
-                        font.family: Style.fontFamily
                         font.pixelSize: Style.textLg
                         font.weight: Font.DemiBold
                         color: Style.text
@@ -89,8 +89,8 @@ Item {
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        variant: "ghost"
-                        size: "sm"
+                        variant: Button.Ghost
+                        size: Button.Small
                         text: ""
                         iconName: "close"
                         Accessible.name: "Cerrar"

@@ -15,7 +15,6 @@ Column {
         wrapMode: Text.Wrap
         text: root.message !== "" ? root.message : "No se pudo cargar la información. Inténtalo de nuevo en un momento."
         color: Style.textMuted
-        font.family: Style.fontFamily
         font.pixelSize: Style.textSm
     }
     LinkButton {

@@ -20,8 +20,8 @@ Card {
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: tile.left
             spacing: 4
-            Text { text: stat.label; color: Style.textMuted; font.family: Style.fontFamily; font.pixelSize: Style.textSm; width: parent.width; elide: Text.ElideRight }
-            Text { text: stat.value; color: Style.text; font.family: Style.fontFamily; font.pixelSize: Style.text3xl; font.weight: Font.Bold }
+            Text { text: stat.label; color: Style.textMuted; font.pixelSize: Style.textSm; width: parent.width; elide: Text.ElideRight }
+            Text { text: stat.value; color: Style.text; font.pixelSize: Style.text3xl; font.weight: Font.Bold }
         }
         Rectangle {
             id: tile

@@ -74,7 +74,7 @@ Window {
         objectName: "updateQuestion"
         open: window.label === "main" && (UpdateCheck.asking || UpdateCheck.state === "downloading")
         title: "Marevo"
-        size: "sm"
+        size: Modal.Small
         defaultButton: updateAccept
         onCloseRequested: UpdateCheck.decline()
         Text {
@@ -82,7 +82,6 @@ Window {
             visible: UpdateCheck.asking
             text: UpdateCheck.question
             wrapMode: Text.Wrap
-            font.family: Style.fontFamily
             font.pixelSize: Style.textBase
             color: Style.text
         }
@@ -93,7 +92,6 @@ Window {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Descargando e instalando la actualización..."
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textBase
                 color: Style.text
             }
@@ -102,7 +100,7 @@ Window {
             Button {
                 objectName: "updateCancel"
                 visible: UpdateCheck.asking
-                variant: "secondary"
+                variant: Button.Secondary
                 text: "Cancelar"
                 onClicked: UpdateCheck.decline()
             },
@@ -126,7 +124,7 @@ Window {
             width: Math.min(480, parent.width - 64)
             spacing: 16
             Alert {
-                variant: "error"
+                variant: Alert.Error
                 title: "No se pudo abrir esta dirección"
                 text: router.searchError
             }

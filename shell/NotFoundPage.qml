@@ -18,7 +18,6 @@ Page {
         Text {
             Layout.alignment: Qt.AlignHCenter
             text: "404"
-            font.family: Style.fontFamily
             font.pixelSize: Style.rootSize * 4.5
             font.weight: Font.Bold
             color: Style.accent
@@ -27,7 +26,6 @@ Page {
         Text {
             Layout.alignment: Qt.AlignHCenter
             text: "Página no encontrada"
-            font.family: Style.fontFamily
             font.pixelSize: Style.text2xl
             font.weight: Font.DemiBold
             color: Style.text
@@ -36,7 +34,6 @@ Page {
         Text {
             Layout.alignment: Qt.AlignHCenter
             text: "La página que buscas no existe o fue movida."
-            font.family: Style.fontFamily
             font.pixelSize: Style.textBase
             color: Style.textMuted
         }

@@ -36,7 +36,6 @@ Rectangle {
 
         Text {
             text: "Anotación para versículo " + editor.verse
-            font.family: Style.fontFamily
             font.pixelSize: Style.textBase
             font.weight: Font.DemiBold
             color: Style.text
@@ -65,7 +64,6 @@ Rectangle {
                     placeholderTextColor: Style.textSubtle
                     color: Style.text
                     selectionColor: Style.accent
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textSm
                     Accessible.name: "Anotación para versículo " + editor.verse
                     Keys.onEscapePressed: if (!editor.saving) editor.cancel()
@@ -84,7 +82,6 @@ Rectangle {
         Text {
             objectName: "annotationCounter"
             text: draft.remaining + " caracteres restantes"
-            font.family: Style.fontFamily
             font.pixelSize: Style.textXs
             color: draft.warning ? Style.warningBar : Style.textMuted
         }
@@ -98,15 +95,15 @@ Rectangle {
                 spacing: 8
                 Button {
                     objectName: "cancelAnnotation"
-                    size: "sm"
-                    variant: "ghost"
+                    size: Button.Small
+                    variant: Button.Ghost
                     text: "Cancelar"
                     disabled: editor.saving
                     onClicked: editor.cancel()
                 }
                 Button {
                     objectName: "saveAnnotation"
-                    size: "sm"
+                    size: Button.Small
                     text: editor.saving ? "Guardando..." : "Guardar"
                     disabled: draft.blank || editor.saving
                     onClicked: editor.save(draft.text)

@@ -71,7 +71,6 @@ Page {
                     id: badgeText
                     anchors.centerIn: parent
                     text: BibleCatalogue.badge
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textXs
                     font.weight: Font.DemiBold
                     color: Style.dark ? Style.amber300 : Style.amber800

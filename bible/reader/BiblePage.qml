@@ -100,7 +100,6 @@ BibleLayout {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "Selecciona un libro y capítulo"
-                        font.family: Style.fontFamily
                         font.pixelSize: Style.textLg
                         color: Style.textMuted
                     }
@@ -108,9 +107,9 @@ BibleLayout {
                         visible: page.quickSearch
                         anchors.horizontalCenter: parent.horizontalCenter
                         spacing: 6
-                        Text { text: "Presiona"; font.family: Style.fontFamily; font.pixelSize: Style.textSm; color: Style.textSubtle }
+                        Text { text: "Presiona"; font.pixelSize: Style.textSm; color: Style.textSubtle }
                         KeyHint { key: "Espacio" }
-                        Text { text: "para búsqueda rápida"; font.family: Style.fontFamily; font.pixelSize: Style.textSm; color: Style.textSubtle }
+                        Text { text: "para búsqueda rápida"; font.pixelSize: Style.textSm; color: Style.textSubtle }
                     }
                 }
 
@@ -161,7 +160,6 @@ BibleLayout {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Navegación"
-                            font.family: Style.fontFamily
                             font.pixelSize: Style.textXl
                             font.weight: Font.Bold
                             color: Style.headline
@@ -227,7 +225,6 @@ BibleLayout {
             text: tab.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.family: Style.fontFamily
             font.pixelSize: Style.textSm
             font.weight: tab.current ? Font.DemiBold : Font.Normal
             color: tab.current ? Style.primaryText : Style.text
@@ -258,7 +255,6 @@ BibleLayout {
                 Icon { name: "search"; size: 18; color: Style.textMuted; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     text: search.text
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textSm
                     color: Style.text
                     anchors.verticalCenter: parent.verticalCenter

@@ -36,7 +36,6 @@ T.AbstractButton {
             width: cell.width
             horizontalAlignment: Text.AlignHCenter
             text: cell.book.abbreviation
-            font.family: Style.fontFamily
             font.pixelSize: Math.max(11, Math.min(17, cell.width * 0.3))
             font.weight: Font.Bold
             color: cell.colors.text
@@ -48,7 +47,6 @@ T.AbstractButton {
             horizontalAlignment: Text.AlignHCenter
             text: cell.book.name
             elide: Text.ElideRight
-            font.family: Style.fontFamily
             font.pixelSize: Math.max(8, Math.min(10, cell.width * 0.16))
             color: cell.colors.text
             opacity: 0.85

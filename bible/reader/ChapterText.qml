@@ -61,7 +61,6 @@ Item {
         activeFocusOnPress: false
         textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
-        font.family: Style.fontFamily
         font.pixelSize: root.fontSize
         color: Style.text
         Accessible.ignored: true

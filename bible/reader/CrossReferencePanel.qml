@@ -1,13 +1,15 @@
 import QtQuick
 import QtQuick.Templates as T
 import Marevo.Controls
+import Marevo.Client
 
 // The cross-references of the chosen verse, each a link into the reader.
 Rectangle {
     id: panel
     objectName: "crossReferencePanel"
     property int verse: 0
-    property var references: []
+    // ReadingPane.crossReferenceModel
+    property RecordListModel references: null
     signal linkActivated(string href)
     signal closeRequested()
 
@@ -26,7 +28,6 @@ Rectangle {
         Column {
             Text {
                 text: "Referencias cruzadas"
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textSm
                 font.weight: Font.DemiBold
                 color: Style.text
@@ -35,7 +36,6 @@ Rectangle {
             }
             Text {
                 text: "v. " + panel.verse
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textXs
                 color: Style.textMuted
             }
@@ -79,21 +79,21 @@ Rectangle {
                 model: panel.references
                 delegate: T.AbstractButton {
                     id: link
-                    required property var modelData
+                    required property string label
+                    required property string href
                     implicitWidth: linkText.implicitWidth + 20
                     implicitHeight: 28
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Link
-                    Accessible.name: modelData.label
+                    Accessible.name: label
                     Keys.onReturnPressed: clicked()
-                    onClicked: panel.linkActivated(modelData.href)
+                    onClicked: panel.linkActivated(href)
                     contentItem: Text {
                         id: linkText
-                        text: link.modelData.label
+                        text: link.label
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        font.family: Style.fontFamily
                         font.pixelSize: Style.textXs
                         font.underline: link.hovered
                         color: Style.link

@@ -17,7 +17,6 @@ Column {
         text: grid.title
         width: parent.width
         elide: Text.ElideRight
-        font.family: Style.fontFamily
         font.pixelSize: Style.textSm
         font.weight: Font.DemiBold
         color: Style.text
@@ -52,7 +51,6 @@ Column {
                     text: button.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textSm
                     font.weight: button.isSelected ? Font.Bold : Font.Normal
                     color: button.isSelected ? (Style.dark ? Style.stone900 : Style.white) : Style.text

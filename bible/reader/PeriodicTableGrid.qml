@@ -28,7 +28,6 @@ Column {
                 }
                 Text {
                     text: modelData.label
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textXs
                     color: Style.textMuted
                 }

@@ -1,5 +1,8 @@
 #include "ReadingPane.h"
+
 #include "Async.h"
+#include "ReaderRecords.h"
+#include "RecordListModel.h"
 
 #include "ApiClient.h"
 #include "AuthContext.h"
@@ -42,6 +45,9 @@ QVariantList versesOf(const QJsonValue &verses)
 
 ReadingPane::ReadingPane(QObject *parent)
     : QObject(parent)
+    , m_versionModel(RecordListModel::create<BibleVersionRecord>(this))
+    , m_crossReferenceModel(RecordListModel::create<CrossReferenceRecord>(this))
+    , m_annotationModel(RecordListModel::create<AnnotationRecord>(this))
 {
     const marevo::HostSettings &settings = marevo::HostSettings::current();
     m_version = settings.bibleVersion;
@@ -63,6 +69,34 @@ ReadingPane::ReadingPane(QObject *parent)
     m_annotationsQuery = makeQuery();
     m_crossReferencesQuery = makeQuery();
     connect(m_versionsQuery, &Query::stateChanged, this, &ReadingPane::versionListChanged);
+    // The typed lists follow the same answers as the property lists.
+    connect(this, &ReadingPane::versionListChanged, this, [this] {
+        QList<BibleVersionRecord> rows;
+        for (const QVariant &v : versions()) {
+            const QVariantMap m = v.toMap();
+            rows.append({m.value(QStringLiteral("id")).toString(), m.value(QStringLiteral("name")).toString(),
+                m.value(QStringLiteral("abbreviation")).toString()});
+        }
+        m_versionModel->setRecords(rows);
+    });
+    connect(this, &ReadingPane::crossReferencesChanged, this, [this] {
+        QList<CrossReferenceRecord> rows;
+        for (const QVariant &v : crossReferences()) {
+            const QVariantMap m = v.toMap();
+            rows.append(
+                {m.value(QStringLiteral("label")).toString(), m.value(QStringLiteral("href")).toString()});
+        }
+        m_crossReferenceModel->setRecords(rows);
+    });
+    connect(this, &ReadingPane::marksChanged, this, [this] {
+        QList<AnnotationRecord> rows;
+        for (const QVariant &v : std::as_const(m_annotations)) {
+            const QVariantMap m = v.toMap();
+            rows.append(
+                {m.value(QStringLiteral("verse")).toInt(), m.value(QStringLiteral("content")).toString()});
+        }
+        m_annotationModel->setRecords(rows);
+    });
     connect(m_chapterQuery, &Query::stateChanged, this, &ReadingPane::onChapterData);
     connect(m_parallelQuery, &Query::stateChanged, this, &ReadingPane::secondColumnChanged);
     connect(m_highlightsQuery, &Query::stateChanged, this, &ReadingPane::readMarks);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordListModel.h"
+
 #include <QJsonValue>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -48,6 +50,10 @@ class ReadingPane : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantMap highlights READ highlights NOTIFY marksChanged)
     Q_PROPERTY(QVariantList annotations READ annotations NOTIFY marksChanged)
     Q_PROPERTY(QVariantList versions READ versions NOTIFY versionListChanged)
+    // The lists the views draw, one typed row per record.
+    Q_PROPERTY(RecordListModel *versionModel READ versionModel CONSTANT)
+    Q_PROPERTY(RecordListModel *crossReferenceModel READ crossReferenceModel CONSTANT)
+    Q_PROPERTY(RecordListModel *annotationModel READ annotationModel CONSTANT)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
 
 public:
@@ -89,6 +95,9 @@ public:
     QVariantList secondVerses() const;
     QVariantMap highlights() const { return m_highlights; }
     QVariantList annotations() const { return m_annotations; }
+    RecordListModel *versionModel() const { return m_versionModel; }
+    RecordListModel *crossReferenceModel() const { return m_crossReferenceModel; }
+    RecordListModel *annotationModel() const { return m_annotationModel; }
     QVariantList versions() const;
     bool signedIn() const;
 
@@ -162,6 +171,9 @@ private:
     QVariantList m_verses;
     QVariantMap m_highlights;
     QVariantList m_annotations;
+    RecordListModel *m_versionModel;
+    RecordListModel *m_crossReferenceModel;
+    RecordListModel *m_annotationModel;
 
     Query *m_versionsQuery = nullptr;
     Query *m_chapterQuery = nullptr;

@@ -72,7 +72,6 @@ Item {
             width: Math.min(implicitWidth, parent.width)
             elide: Text.ElideRight
             text: pane.bookName !== "" ? pane.bookName + " " + pane.shownChapter : ""
-            font.family: Style.fontFamily
             font.pixelSize: Style.text2xl
             font.weight: Font.Bold
             color: Style.headline
@@ -87,7 +86,7 @@ Item {
             spacing: 8
             VersionSelector {
                 objectName: "versionSelector"
-                versions: pane.versions
+                versions: pane.versionModel
                 current: pane.version
                 label: pane.versionLabel(pane.version)
                 onChosen: (id) => pane.version = id
@@ -129,7 +128,6 @@ Item {
                     leftPadding: 44
                     text: parallelSwitch.text
                     verticalAlignment: Text.AlignVCenter
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textSm
                     color: Style.text
                 }
@@ -137,7 +135,7 @@ Item {
             VersionSelector {
                 objectName: "secondVersionSelector"
                 visible: pane.parallel
-                versions: pane.versions
+                versions: pane.versionModel
                 current: pane.secondVersion
                 label: pane.versionLabel(pane.secondVersion)
                 onChosen: (id) => pane.secondVersion = id
@@ -173,7 +171,6 @@ Item {
         }
         Text {
             text: "Error al cargar el capítulo"
-            font.family: Style.fontFamily
             font.pixelSize: Style.textBase
             color: Style.textMuted
         }
@@ -236,7 +233,6 @@ Item {
                     spacing: 8
                     Text {
                         text: pane.secondVersion.toUpperCase()
-                        font.family: Style.fontFamily
                         font.pixelSize: Style.textXs
                         font.weight: Font.Bold
                         font.letterSpacing: 1
@@ -258,8 +254,8 @@ Item {
                 Button {
                     objectName: "previousChapter"
                     visible: pane.previousChapter > 0
-                    variant: "secondary"
-                    size: "sm"
+                    variant: Button.Secondary
+                    size: Button.Small
                     iconName: "chevron_left"
                     text: "Capítulo " + pane.previousChapter
                     onClicked: view.workspace.goToChapter(pane.previousChapter)
@@ -268,8 +264,8 @@ Item {
                     objectName: "nextChapter"
                     anchors.right: parent.right
                     visible: pane.nextChapter > 0
-                    variant: "secondary"
-                    size: "sm"
+                    variant: Button.Secondary
+                    size: Button.Small
                     iconName: "chevron_right"
                     text: "Capítulo " + pane.nextChapter
                     onClicked: view.workspace.goToChapter(pane.nextChapter)
@@ -278,12 +274,11 @@ Item {
 
             Column {
                 objectName: "annotationList"
-                visible: pane.editingVerse === 0 && pane.annotations.length > 0
+                visible: pane.editingVerse === 0 && pane.annotationModel.count > 0
                 width: parent.width
                 spacing: 10
                 Text {
                     text: "Mis anotaciones"
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textLg
                     font.weight: Font.DemiBold
                     color: Style.text
@@ -291,10 +286,11 @@ Item {
                     Accessible.name: text
                 }
                 Repeater {
-                    model: pane.annotations
+                    model: pane.annotationModel
                     delegate: Rectangle {
                         id: note
-                        required property var modelData
+                        required property int verse
+                        required property string content
                         width: parent.width
                         height: noteText.implicitHeight + 24
                         radius: Style.radiusSm
@@ -305,8 +301,7 @@ Item {
                             id: verseLabel
                             x: 12
                             y: 12
-                            text: "v. " + note.modelData.verse
-                            font.family: Style.fontFamily
+                            text: "v. " + note.verse
                             font.pixelSize: Style.textXs
                             font.weight: Font.Bold
                             color: Style.accent
@@ -317,9 +312,8 @@ Item {
                             y: 12
                             width: parent.width - x - 84
                             wrapMode: Text.Wrap
-                            text: note.modelData.content
+                            text: note.content
                             textFormat: Text.PlainText
-                            font.family: Style.fontFamily
                             font.pixelSize: Style.textSm
                             color: Style.text
                         }
@@ -330,12 +324,12 @@ Item {
                             IconAction {
                                 iconName: "edit"
                                 label: "Editar anotación"
-                                onClicked: pane.editAnnotation(note.modelData.verse)
+                                onClicked: pane.editAnnotation(note.verse)
                             }
                             IconAction {
                                 iconName: "delete_outline"
                                 label: "Eliminar anotación"
-                                onClicked: pane.deleteAnnotation(note.modelData.verse)
+                                onClicked: pane.deleteAnnotation(note.verse)
                             }
                         }
                     }
@@ -365,10 +359,10 @@ Item {
         }
         CrossReferencePanel {
             width: parent.width
-            visible: view.wide && pane.crossReferenceVerse > 0 && pane.crossReferences.length > 0
+            visible: view.wide && pane.crossReferenceVerse > 0 && pane.crossReferenceModel.count > 0
             height: visible ? implicitHeight : 0
             verse: pane.crossReferenceVerse
-            references: pane.crossReferences
+            references: pane.crossReferenceModel
             onLinkActivated: (href) => view.router.navigate(href)
             onCloseRequested: pane.closeCrossReferences()
         }

@@ -34,7 +34,6 @@ Rectangle {
         placeholderTextColor: Style.textSubtle
         color: Style.text
         selectionColor: Style.accent
-        font.family: Style.fontFamily
         font.pixelSize: Style.textSm
         verticalAlignment: TextInput.AlignVCenter
         Accessible.name: "Buscar en la Biblia"

@@ -29,7 +29,6 @@ T.AbstractButton {
             }
             Text {
                 text: control.text
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textSm
                 font.weight: control.current ? Font.DemiBold : Font.Normal
                 color: control.current ? Style.primaryText : Style.text

@@ -66,7 +66,6 @@ T.Popup {
                 width: 240
                 wrapMode: Text.WordWrap
                 text: "Inicia sesión para resaltar, anotar y guardar versículos"
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textSm
                 color: Style.textMuted
             }
@@ -151,7 +150,6 @@ T.Popup {
             }
             Text {
                 text: row.text
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textSm
                 color: Style.text
                 anchors.verticalCenter: parent.verticalCenter

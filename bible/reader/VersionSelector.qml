@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Templates as T
 import Marevo.Controls
+import Marevo.Client
 
 // The version being read: a button naming it that opens the list of versions.
 T.AbstractButton {
     id: selector
-    property var versions: []
+    // The versions to choose from (ReadingPane.versionModel).
+    property RecordListModel versions: null
     property string current
     property string label
     signal chosen(string versionId)
@@ -29,7 +31,6 @@ T.AbstractButton {
             spacing: 4
             Text {
                 text: selector.label
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textSm
                 font.weight: Font.DemiBold
                 color: Style.text
@@ -59,8 +60,11 @@ T.AbstractButton {
         focus: true
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         onOpened: {
-            const index = selector.versions.findIndex(v => v.id === selector.current)
-            options.currentIndex = Math.max(0, index)
+            let index = 0
+            for (let i = 0; selector.versions && i < selector.versions.count; ++i)
+                if (selector.versions.get(i).versionId === selector.current)
+                    index = i
+            options.currentIndex = index
             options.forceActiveFocus()
         }
         background: Rectangle {
@@ -81,21 +85,23 @@ T.AbstractButton {
             Keys.onEnterPressed: pick(currentIndex)
             Keys.onSpacePressed: pick(currentIndex)
             function pick(index) {
-                if (index < 0 || index >= selector.versions.length)
+                if (!selector.versions || index < 0 || index >= selector.versions.count)
                     return
                 list.close()
-                selector.chosen(selector.versions[index].id)
+                selector.chosen(selector.versions.get(index).versionId)
             }
             delegate: T.ItemDelegate {
                 id: option
-                required property var modelData
+                required property string versionId
+                required property string name
+                required property string abbreviation
                 required property int index
-                readonly property bool isCurrent: modelData.id === selector.current
+                readonly property bool isCurrent: versionId === selector.current
                 width: ListView.view.width
                 height: 44
                 hoverEnabled: true
                 Accessible.role: Accessible.ListItem
-                Accessible.name: modelData.name + " (" + modelData.abbreviation + ")"
+                Accessible.name: name + " (" + abbreviation + ")"
                 Accessible.selected: isCurrent
                 onClicked: options.pick(index)
                 contentItem: Item {
@@ -107,15 +113,13 @@ T.AbstractButton {
                         Text {
                             width: parent.width
                             elide: Text.ElideRight
-                            text: option.modelData.name
-                            font.family: Style.fontFamily
+                            text: option.name
                             font.pixelSize: Style.textSm
                             font.weight: option.isCurrent ? Font.DemiBold : Font.Normal
                             color: Style.text
                         }
                         Text {
-                            text: option.modelData.abbreviation
-                            font.family: Style.fontFamily
+                            text: option.abbreviation
                             font.pixelSize: Style.textXs
                             color: Style.textMuted
                         }

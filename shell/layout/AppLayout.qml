@@ -47,13 +47,12 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Estás navegando como " + (AuthContext.user.firstName || "") + " " + (AuthContext.user.lastName || "")
                           + " (" + (AuthContext.user.email || "") + ")."
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textSm
                     color: Style.warningText
                 }
                 Button {
-                    size: "sm"
-                    variant: "secondary"
+                    size: Button.Small
+                    variant: Button.Secondary
                     text: "Salir de la sesión"
                     anchors.verticalCenter: parent.verticalCenter
                     // Back to the staff member's own session, from the start as after a launch.

@@ -27,7 +27,6 @@ T.Popup {
             leftPadding: 10
             topPadding: 4
             bottomPadding: 6
-            font.family: Style.fontFamily
             font.pixelSize: Style.textXs
             font.weight: Font.DemiBold
             color: Style.textMuted

@@ -54,7 +54,6 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             elide: Text.ElideRight
-            font.family: Style.fontFamily
             font.pixelSize: Style.textSm
             font.weight: item.active ? Font.DemiBold : Font.Normal
             color: item.active ? Style.text : Style.textMuted
@@ -73,7 +72,6 @@ T.AbstractButton {
                 id: badgeText
                 anchors.centerIn: parent
                 text: item.badge
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textXs
                 font.weight: Font.Bold
                 color: Style.dark ? Style.stone950 : Style.white

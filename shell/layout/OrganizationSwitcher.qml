@@ -32,7 +32,6 @@ Item {
                 visible: switcher.collapsed
                 anchors.centerIn: parent
                 text: switcher.name !== "" ? switcher.name.charAt(0).toUpperCase() : "?"
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textLg
                 font.weight: Font.Bold
                 color: Style.text
@@ -45,7 +44,6 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 elide: Text.ElideRight
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textSm
                 font.weight: Font.DemiBold
                 color: Style.text

@@ -66,7 +66,6 @@ Rectangle {
                 horizontalAlignment: sidebar.collapsed ? Text.AlignHCenter : Text.AlignLeft
                 leftPadding: sidebar.collapsed ? 0 : 8
                 verticalAlignment: Text.AlignVCenter
-                font.family: Style.fontFamily
                 font.pixelSize: Style.text2xl
                 font.weight: Font.Bold
                 color: Style.headline

@@ -20,7 +20,7 @@ Item {
             spacing: 10
             width: parent.width
             Avatar {
-                size: "sm"
+                size: Avatar.Small
                 firstName: block.user.firstName || ""
                 lastName: block.user.lastName || ""
                 imageUrl: block.user.avatarUrl || ""
@@ -31,7 +31,6 @@ Item {
                     width: parent.width
                     elide: Text.ElideRight
                     text: (block.user.firstName || "") + " " + (block.user.lastName || "")
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textSm
                     font.weight: Font.DemiBold
                     color: Style.text
@@ -40,7 +39,6 @@ Item {
                     width: parent.width
                     elide: Text.ElideRight
                     text: block.user.email || ""
-                    font.family: Style.fontFamily
                     font.pixelSize: Style.textXs
                     color: Style.textMuted
                 }
@@ -65,7 +63,7 @@ Item {
         onClicked: menu.open()
         onHoveredChanged: if (hovered) menu.open()
         contentItem: Avatar {
-            size: "sm"
+            size: Avatar.Small
             firstName: block.user.firstName || ""
             lastName: block.user.lastName || ""
             imageUrl: block.user.avatarUrl || ""
@@ -77,7 +75,6 @@ Item {
             Text {
                 leftPadding: 10
                 text: (block.user.firstName || "") + " " + (block.user.lastName || "")
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textSm
                 font.weight: Font.DemiBold
                 color: Style.text
@@ -86,7 +83,6 @@ Item {
                 leftPadding: 10
                 bottomPadding: 6
                 text: block.user.email || ""
-                font.family: Style.fontFamily
                 font.pixelSize: Style.textXs
                 color: Style.textMuted
             }

@@ -10,10 +10,13 @@
 #include "HostSettings.h"
 #include "QueryCache.h"
 #include "QuickWait.h"
+#include "ReaderRecords.h"
 #include "ReadingPane.h"
+#include "RecordListModel.h"
 #include "Router.h"
 #include "WebSocketContext.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -26,12 +29,6 @@
 #include <QTextDocument>
 #include <QtTest>
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Marevo_BiblePlugin)
 
 namespace {
 
@@ -615,6 +612,36 @@ private slots:
         pane->closeCrossReferences();
         QCOMPARE(pane->crossReferenceVerse(), 0);
         QVERIFY(pane->crossReferences().isEmpty());
+    }
+
+    // The views' typed lists follow the answers: a row per record, roles named as the fields.
+    void typedLists()
+    {
+        m_service->on("GET", "/api/bible/books/juan/chapters/3/verses/16/cross-references",
+            {FakeService::json(
+                200, R"({"references":[{"bookId":"romanos","bookName":"Romanos","chapter":5,"verse":8}]})")});
+        auto pane = openPane(QStringLiteral("juan"), 3);
+        RecordListModel *versions = pane->versionModel();
+        RecordListModel *references = pane->crossReferenceModel();
+        QAbstractItemModelTester versionsTester(
+            versions, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester referencesTester(
+            references, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_COMPARE(versions->count(), pane->versions().size());
+        QVERIFY(versions->count() > 0);
+        const QHash<int, QByteArray> roles = versions->roleNames();
+        QCOMPARE(versions->data(versions->index(0), roles.key("versionId")).toString(),
+            pane->versions().first().toMap().value("id").toString());
+        QCOMPARE(
+            versions->get(0).value("abbreviation"), pane->versions().first().toMap().value("abbreviation"));
+        pane->activateVerse(16);
+        QTRY_COMPARE(references->count(), 1);
+        QCOMPARE(references->data(references->index(0), references->roleNames().key("href")).toString(),
+            QStringLiteral("/bible/romanos/5?verse=8"));
+        QCOMPARE(references->at<CrossReferenceRecord>(0).label, QStringLiteral("Romanos 5:8"));
+        pane->closeCrossReferences();
+        QCOMPARE(references->count(), 0);
+        QVERIFY(references->get(0).isEmpty());
     }
 
     // A verse from the address is brought into view and held active for two seconds.

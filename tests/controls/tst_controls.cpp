@@ -167,11 +167,11 @@ private slots:
             property int cancelled: 0
             property bool asking: false
             Input { objectName: "outside"; width: 300 }
-            Modal { open: asking; title: "Marevo"; size: "sm"; defaultButton: accept
+            Modal { open: asking; title: "Marevo"; size: Modal.Small; defaultButton: accept
                 onCloseRequested: { cancelled++; asking = false }
                 Input { objectName: "inside"; width: 300 }
                 footer: [
-                    Button { objectName: "cancel"; variant: "secondary"; text: "Cancelar"
+                    Button { objectName: "cancel"; variant: Button.Secondary; text: "Cancelar"
                              onClicked: { cancelled++; asking = false } },
                     Button { id: accept; objectName: "accept"; text: "Aceptar"; onClicked: { accepted++; asking = false } }
                 ] })"));
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(red.save(picture));
         std::unique_ptr<QQuickWindow> w(load(QStringLiteral(R"(
             color: "white"
-            Avatar { objectName: "a"; x: 20; y: 20; size: "lg"; firstName: "Ana"; imageUrl: "%1" })")
+            Avatar { objectName: "a"; x: 20; y: 20; size: Avatar.Large; firstName: "Ana"; imageUrl: "%1" })")
                                                  .arg(QUrl::fromLocalFile(picture).toString())
                                                  .toUtf8()));
         QVERIFY(w);

@@ -21,6 +21,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
+#include <qcorotask.h>
 
 int main(int argc, char *argv[])
 {
@@ -55,14 +56,24 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     error = marevo::app::start(engine, args.at(2));
-    // "as=EMAIL" signs in with the demo password first, to look at signed-in screens.
+    // "as=EMAIL" signs in with the demo password, then opens the path again: a screen behind the
+    // sign-in guard is captured signed in, not as the sign-in page it was sent to meanwhile.
     for (const QString &a : args) {
         if (a.startsWith(u"as=")) {
-            const QString email = a.mid(3);
-            QTimer::singleShot(300, [email] {
-                AuthContext::instance()->signIn(
-                    email, qEnvironmentVariable("MAREVO_DEMO_PASSWORD", QStringLiteral("marevo-demo")));
-            });
+            [](QString email, QString path) -> QCoro::Task<> {
+                const QString password
+                    = qEnvironmentVariable("MAREVO_DEMO_PASSWORD", QStringLiteral("marevo-demo"));
+                try {
+                    co_await AuthContext::instance()->signIn(email, password);
+                } catch (const std::exception &e) {
+                    std::fprintf(stderr, "sign-in as %s failed: %s\n", qPrintable(email), e.what());
+                    co_return;
+                }
+                if (QQuickWindow *main = WindowHost::instance()->window(QStringLiteral("main"))) {
+                    if (QObject *router = main->findChild<QObject *>(QStringLiteral("router")))
+                        QMetaObject::invokeMethod(router, "replace", Q_ARG(QString, path));
+                }
+            }(a.mid(3), args.at(2));
         }
     }
     if (!error.isEmpty()) {

@@ -46,7 +46,6 @@ Page {
         visible: (output.slide === undefined || output.slide === null) && !output.isBlackScreen
         text: "Esperando contenido..."
         color: ProjectionPalette.white
-        font.family: Style.fontFamily
         font.pixelSize: Math.max(14, page.height * 0.03)
         opacity: 0.3 * pulse
         SequentialAnimation on pulse {

@@ -9,7 +9,7 @@ Modal {
     id: dialog
     objectName: "screenPickerDialog"
     title: "Abrir pantalla de proyeccion"
-    size: "md"
+    size: Modal.Medium
     signal projected()
 
     onOpenChanged: if (open) picker.open()
@@ -24,7 +24,6 @@ Modal {
         width: parent.width
         wrapMode: Text.Wrap
         text: "Selecciona donde mostrar la proyeccion"
-        font.family: Style.fontFamily
         font.pixelSize: Style.textSm
         color: Style.textMuted
     }
@@ -33,14 +32,13 @@ Modal {
         objectName: "screenPickerError"
         width: parent.width
         visible: picker.error !== ""
-        variant: "error"
+        variant: Alert.Error
         text: picker.error
     }
 
     Text {
         visible: picker.detecting
         text: "Detectando pantallas..."
-        font.family: Style.fontFamily
         font.pixelSize: Style.textSm
         color: Style.textMuted
     }
@@ -87,7 +85,6 @@ Modal {
                             spacing: 8
                             Text {
                                 text: row.modelData.label
-                                font.family: Style.fontFamily
                                 font.pixelSize: Style.textBase
                                 font.weight: Font.DemiBold
                                 color: Style.text
@@ -105,7 +102,6 @@ Modal {
                                     id: primary
                                     anchors.centerIn: parent
                                     text: "Principal"
-                                    font.family: Style.fontFamily
                                     font.pixelSize: Style.textXs
                                     color: Style.textMuted
                                 }
@@ -113,7 +109,6 @@ Modal {
                         }
                         Text {
                             text: row.modelData.width + " x " + row.modelData.height
-                            font.family: Style.fontFamily
                             font.pixelSize: Style.textSm
                             color: Style.textMuted
                         }
@@ -141,14 +136,14 @@ Modal {
     footer: [
         Button {
             objectName: "redetectScreens"
-            variant: "ghost"
+            variant: Button.Ghost
             iconName: "refresh"
             text: "Redetectar"
             onClicked: picker.detect()
         },
         Button {
             objectName: "cancelScreens"
-            variant: "secondary"
+            variant: Button.Secondary
             text: "Cancelar"
             onClicked: dialog.open = false
         },

@@ -32,7 +32,6 @@ Item {
             anchors.centerIn: parent
             text: "Esperando contenido..."
             color: ProjectionPalette.stageAccent
-            font.family: Style.fontFamily
             font.pixelSize: Math.max(12, root.height * 0.03)
             opacity: 0.4 * pulse
 
@@ -70,7 +69,6 @@ Item {
                 text: root.slide ? root.slide.title || "" : ""
                 textFormat: Text.PlainText
                 color: ProjectionPalette.stageText
-                font.family: Style.fontFamily
                 font.weight: Font.DemiBold
                 font.pixelSize: Math.max(14, root.height * 0.035)
             }
@@ -81,7 +79,6 @@ Item {
                 text: root.slide ? root.slide.subtitle || "" : ""
                 textFormat: Text.PlainText
                 color: ProjectionPalette.stageAccent
-                font.family: Style.fontFamily
                 font.pixelSize: Math.max(12, root.height * 0.028)
             }
         }
@@ -104,7 +101,6 @@ Item {
                 text: root.slide ? root.slide.musicalKey || "" : ""
                 textFormat: Text.PlainText
                 color: ProjectionPalette.stageKeyText
-                font.family: Style.fontFamily
                 font.bold: true
                 font.pixelSize: Math.max(12, root.height * 0.028)
             }
