@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 
+#include "auth/AccountsSeed.h"
 #include "auth/TokenStore.h"
 #include "core/ApiResponse.h"
 #include "core/Pagination.h"
@@ -7,7 +8,6 @@
 #include "db/Database.h"
 #include "db/Migrations.h"
 #include "organizations/OrganizationAccess.h"
-#include "seed/AccountsSeed.h"
 #include "seed/SeedContext.h"
 #include "ws/WebSocketHub.h"
 
@@ -531,7 +531,7 @@ void TestService::organizationRoles()
     QFETCH(QString, organization);
     QFETCH(int, minimum);
     QFETCH(int, status);
-    const auto refusal = m_service->core().organizations().require(
+    const auto refusal = m_service->core().context().organizations.require(
         SeedContext::userId(user), SeedContext::organizationId(organization), OrgRole(minimum));
     QCOMPARE(refusal ? refusal->status() : 0, status);
 }
@@ -576,12 +576,12 @@ void TestService::webSocketDeliversToSignedInUser()
     QWebSocket socket;
     QSignalSpy connected(&socket, &QWebSocket::connected);
     QSignalSpy frames(&socket, &QWebSocket::textMessageReceived);
-    QSignalSpy joined(&m_service->core().hub(), &WebSocketHub::clientConnected);
+    QSignalSpy joined(&m_service->core().context().hub, &WebSocketHub::clientConnected);
     socket.open(QUrl(wsBase(*m_service) + QStringLiteral("/api/ws?token=") + QString::fromUtf8(access)));
     QVERIFY(connected.wait());
     QTRY_COMPARE(joined.size(), 1);
 
-    WebSocketHub &hub = m_service->core().hub();
+    WebSocketHub &hub = m_service->core().context().hub;
     QCOMPARE(hub.sendToUser(SeedContext::userId(QStringLiteral("member")), QStringLiteral("message:new"),
                  QJsonObject {{QStringLiteral("conversationId"), QStringLiteral("c1")}}),
         1);
@@ -617,7 +617,7 @@ void TestService::webSocketRefusesBadToken()
     socket.open(QUrl(wsBase(*m_service) + QStringLiteral("/api/ws?token=falso")));
     QVERIFY(disconnected.wait());
     QCOMPARE(socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
-    QCOMPARE(m_service->core().hub().connectionCount(), 0);
+    QCOMPARE(m_service->core().context().hub.connectionCount(), 0);
 }
 
 void TestService::restartKeepsDataAndSkipsSeed()
@@ -631,14 +631,16 @@ void TestService::restartKeepsDataAndSkipsSeed()
     {
         ServiceCore first(config);
         QVERIFY2(first.start(), qPrintable(first.errorString()));
-        refreshToken = first.tokens().startSession(SeedContext::userId(QStringLiteral("admin"))).refreshToken;
+        refreshToken
+            = first.context().tokens.startSession(SeedContext::userId(QStringLiteral("admin"))).refreshToken;
     }
     ServiceCore second(config);
     QVERIFY2(second.start(), qPrintable(second.errorString()));
     QCOMPARE(countRows(second.database(), QStringLiteral("users")), AccountsSeed::accounts().size());
     QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 3);
-    QCOMPARE(countRows(second.database(), QStringLiteral("schema_migrations")), Migrations::all().size());
-    QVERIFY(second.tokens().sessionForRefreshToken(refreshToken).has_value());
+    QCOMPARE(countRows(second.database(), QStringLiteral("domain_migrations")),
+        Migrations::load(QStringList {Migrations::coreDomain} + second.moduleNames()).size());
+    QVERIFY(second.context().tokens.sessionForRefreshToken(refreshToken).has_value());
 }
 
 void TestService::executableListensAndStopsOnSigterm()

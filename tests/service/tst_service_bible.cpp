@@ -1,6 +1,6 @@
 #include "ServiceFixture.h"
 
-#include "seed/BibleSeed.h"
+#include "bible/BibleSeed.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,0 +1,12 @@
+#include "UsersModule.h"
+
+void UsersModule::install(ApiRouter &router, const ServiceContext &)
+{
+    router.get(QStringLiteral("/api/users/me"), handler(&UsersModule::me), {.authenticated = true});
+}
+
+// GET /api/users/me: the profile record; the router has already loaded the user.
+ApiResponse UsersModule::me(ApiRequest &request)
+{
+    return ApiResponse::data(request.user().toJson());
+}
