@@ -1,6 +1,7 @@
 #include "RequestBody.h"
 
 #include <cmath>
+#include <type_traits>
 
 const QString RequestBody::invalidField = QStringLiteral("Los datos enviados no tienen el formato esperado");
 
@@ -21,6 +22,10 @@ template<typename T> bool BodyField<T>::checking()
     if (!m_typeOk && !(m_nullable && m_raw.isNull())) {
         fail(m_typeMessage);
         m_typeOk = true; // reported once
+    }
+    if constexpr (std::is_same_v<T, QString>) {
+        if (m_nonEmpty && m_value && m_value->isEmpty())
+            fail(m_typeMessage);
     }
     return !m_body.hasError();
 }
@@ -126,8 +131,7 @@ TextField RequestBody::text(const QString &name, const QString &typeMessage)
 TextField RequestBody::id(const QString &name, const QString &typeMessage)
 {
     TextField field = text(name, typeMessage);
-    field.matches([](const QString &value) { return !value.isEmpty(); },
-        typeMessage.isEmpty() ? invalidField : typeMessage);
+    field.m_nonEmpty = true;
     return field;
 }
 

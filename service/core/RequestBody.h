@@ -45,6 +45,9 @@ public:
         return m_value;
     }
 
+    // Judged at the latest when it goes, so a member only read for its type is checked too.
+    ~BodyField() { checking(); }
+
 protected:
     BodyField(RequestBody &body, const QJsonValue &raw, bool typeOk, std::optional<T> value,
         const QString &typeMessage);
@@ -56,6 +59,8 @@ protected:
     QJsonValue m_raw;
     bool m_typeOk;
     bool m_nullable = false;
+    // An id: a present text must not be empty (checked with the type).
+    bool m_nonEmpty = false;
     std::optional<T> m_value;
     QString m_typeMessage;
 };

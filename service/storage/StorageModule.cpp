@@ -27,6 +27,7 @@ ApiResponse StorageModule::uploadUrl(ApiRequest &request)
 {
     ObjectStore &store = m_context->objects;
     RequestBody body(request);
+    // Not used, but a file name of another type is refused like any broken rule.
     body.text(QStringLiteral("fileName")).nullable();
     const QString contentType
         = body.text(QStringLiteral("contentType"), invalidContentType)

@@ -1,4 +1,4 @@
-#include "ServiceFixture.h"
+#include "ServiceTestBase.h"
 
 #include "auth/AccountsSeed.h"
 #include "auth/TokenStore.h"
@@ -24,7 +24,6 @@
 
 namespace {
 const QString sessionExpired = QStringLiteral("Sesión expirada, inicia sesión de nuevo");
-constexpr qint64 Minute = 60 * 1000;
 
 QByteArray refreshBody(const QByteArray &refreshToken)
 {
@@ -43,13 +42,11 @@ int countRows(Database &db, const QString &table)
 }
 } // namespace
 
-class TestService : public QObject
+class TestService : public ServiceTestBase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceFixture> m_service;
-
     // The multipart form answer as an ordered list, read from the raw JSON text.
     static QList<QPair<QString, QString>> orderedFields(const QByteArray &answer);
     QPair<QString, QList<QPair<QString, QString>>> uploadForm(
@@ -80,6 +77,8 @@ private slots:
     void organizationRoles();
     void paginationFromQuery_data();
     void paginationFromQuery();
+    void bodyMemberTypes_data();
+    void bodyMemberTypes();
 
     void webSocketDeliversToSignedInUser();
     void webSocketRefusesBadToken();
@@ -90,14 +89,12 @@ private slots:
 
 void TestService::initTestCase()
 {
-    m_service = std::make_unique<ServiceFixture>(64 * 1024);
-    QString error;
-    QVERIFY2(m_service->start(&error), qPrintable(error));
+    QVERIFY(startService({}, 64 * 1024));
 }
 
 void TestService::cleanupTestCase()
 {
-    m_service.reset();
+    stopService();
 }
 
 void TestService::signatureMatchesKnownValues()
@@ -568,6 +565,101 @@ void TestService::paginationFromQuery()
     QCOMPARE(pagination.value(QStringLiteral("page")).toInt(), page);
     QCOMPARE(pagination.value(QStringLiteral("total")).toInteger(), total);
     QCOMPARE(pagination.value(QStringLiteral("totalPages")).toInteger(), totalPages);
+}
+
+void TestService::bodyMemberTypes_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    // Empty: the answer is not a refusal.
+    QTest::addColumn<QString>("error");
+
+    const QByteArray church
+        = "/api/organizations/" + SeedContext::organizationId(QStringLiteral("iglesia")).toUtf8();
+    const QByteArray messages = church + "/conversations/"
+        + SeedContext::id(QStringLiteral("conversation/iglesia-alabanza")).toUtf8() + "/messages";
+    const QByteArray verse = "/api/bible/books/JHN/chapters/3/verses/16";
+    const QString general = QStringLiteral("Los datos enviados no tienen el formato esperado");
+    const QString nameRequired = QStringLiteral("El nombre es obligatorio");
+
+    // A broken rule answers 422 with its text, whatever JSON type the member had.
+    QTest::newRow("organization name as a list")
+        << QByteArray("POST") << QByteArray("/api/organizations") << QByteArray(R"({"name":["Capilla"]})")
+        << 422 << nameRequired;
+    QTest::newRow("organization body as a list")
+        << QByteArray("POST") << QByteArray("/api/organizations") << QByteArray(R"([{"name":"Capilla"}])")
+        << 422 << nameRequired;
+    QTest::newRow("organization description as a number")
+        << QByteArray("POST") << QByteArray("/api/organizations")
+        << QByteArray(R"({"name":"Capilla","description":5})") << 422 << general;
+    QTest::newRow("organization slug as an object")
+        << QByteArray("POST") << QByteArray("/api/organizations")
+        << QByteArray(R"({"name":"Capilla","slug":{}})") << 422 << general;
+    QTest::newRow("message content null")
+        << QByteArray("POST") << messages << QByteArray(R"({"content":null})") << 422
+        << QStringLiteral("El mensaje no puede estar vacío");
+    QTest::newRow("reply id as a number")
+        << QByteArray("POST") << messages << QByteArray(R"({"content":"Amén","replyToId":7})") << 422
+        << QStringLiteral("El mensaje al que respondes no existe en esta conversación");
+    QTest::newRow("highlight color null")
+        << QByteArray("PUT") << verse + "/highlight" << QByteArray(R"({"color":null})") << 422
+        << QStringLiteral("Color de resaltado no válido");
+    QTest::newRow("annotation as an object")
+        << QByteArray("PUT") << verse + "/annotation" << QByteArray(R"({"content":{"texto":"Gracia"}})")
+        << 422 << QStringLiteral("La anotación no puede estar vacía");
+    QTest::newRow("file size as text")
+        << QByteArray("POST") << QByteArray("/api/storage/upload-url") << QByteArray(R"({"fileSize":"10"})")
+        << 422 << QStringLiteral("El tamaño del archivo no es válido");
+    QTest::newRow("file size with a fraction")
+        << QByteArray("POST") << QByteArray("/api/storage/upload-url") << QByteArray(R"({"fileSize":1.5})")
+        << 422 << QStringLiteral("El tamaño del archivo no es válido");
+    QTest::newRow("content type as a number")
+        << QByteArray("POST") << QByteArray("/api/storage/upload-url") << QByteArray(R"({"contentType":3})")
+        << 422 << QStringLiteral("El tipo de archivo no es válido");
+    QTest::newRow("file name as a list") << QByteArray("POST") << QByteArray("/api/storage/upload-url")
+                                         << QByteArray(R"({"fileName":[]})") << 422 << general;
+
+    // The account forms keep answering 400.
+    QTest::newRow("first name as a number")
+        << QByteArray("POST") << QByteArray("/api/auth/register")
+        << QByteArray(
+               R"({"firstName":1,"lastName":"Pérez","email":"ana@ejemplo.org","password":"contraseña-1"})")
+        << 400 << nameRequired;
+    QTest::newRow("sign-in e-mail null") << QByteArray("POST") << QByteArray("/api/auth/login")
+                                         << QByteArray(R"({"email":null,"password":"x"})") << 400
+                                         << QStringLiteral("El correo electrónico es obligatorio");
+    QTest::newRow("reset token as a list")
+        << QByteArray("POST") << QByteArray("/api/auth/reset-password")
+        << QByteArray(R"({"token":[],"password":"contraseña-1"})") << 400 << general;
+    QTest::newRow("refresh token as a number") << QByteArray("POST") << QByteArray("/api/auth/refresh")
+                                               << QByteArray(R"({"refreshToken":5})") << 400 << general;
+
+    // Optional members may be null.
+    QTest::newRow("organization without slug and description")
+        << QByteArray("POST") << QByteArray("/api/organizations")
+        << QByteArray(R"({"name":"Capilla nula","slug":null,"description":null})") << 201 << QString();
+    QTest::newRow("message without reply")
+        << QByteArray("POST") << messages << QByteArray(R"({"content":"Amén","replyToId":null})") << 201
+        << QString();
+    QTest::newRow("upload form without details")
+        << QByteArray("POST") << QByteArray("/api/storage/upload-url")
+        << QByteArray(R"({"fileName":null,"contentType":null,"fileSize":null})") << 200 << QString();
+}
+
+void TestService::bodyMemberTypes()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+
+    const auto reply = call(method, path, tokenFor(QStringLiteral("admin")), body);
+    QCOMPARE(reply.status, status);
+    if (!error.isEmpty())
+        QCOMPARE(reply.error(), error);
 }
 
 void TestService::webSocketDeliversToSignedInUser()

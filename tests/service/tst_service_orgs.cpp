@@ -1,4 +1,4 @@
-#include "ServiceFixture.h"
+#include "ServiceTestBase.h"
 
 #include "auth/TokenStore.h"
 #include "auth/Users.h"
@@ -20,14 +20,8 @@
 #include <QWebSocket>
 
 namespace {
-constexpr qint64 Minute = 60 * 1000;
 const QString sessionExpired = QStringLiteral("Sesión expirada, inicia sesión de nuevo");
 const QString signInFirst = QStringLiteral("Inicia sesión para continuar");
-
-QByteArray json(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 QJsonObject parse(const QString &text)
 {
@@ -75,15 +69,12 @@ QString summary(const QJsonObject &organization)
 }
 } // namespace
 
-class TestServiceOrgs : public QObject
+class TestServiceOrgs : public ServiceTestBase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceFixture> m_service;
     int m_accounts = 0;
-
-    QByteArray tokenFor(const QString &handle) { return m_service->sessionFor(handle).first; }
 
     // A new account that belongs to no organization, signed in; its id goes to `userId`.
     QByteArray freshAccount(QString *userId = nullptr)
@@ -98,12 +89,6 @@ private:
         if (userId)
             *userId = user.id;
         return m_service->core().context().tokens.startSession(user.id).accessToken.toUtf8();
-    }
-
-    ServiceFixture::Reply call(const QByteArray &method, const QByteArray &path, const QByteArray &bearer,
-        const QByteArray &body = {})
-    {
-        return m_service->send({.method = method, .path = path, .body = body, .bearer = bearer});
     }
 
     // The caller's conversations in the organization; empty when the request failed.
@@ -189,14 +174,12 @@ private slots:
 
 void TestServiceOrgs::initTestCase()
 {
-    m_service = std::make_unique<ServiceFixture>();
-    QString error;
-    QVERIFY2(m_service->start(&error), qPrintable(error));
+    QVERIFY(startService());
 }
 
 void TestServiceOrgs::cleanupTestCase()
 {
-    m_service.reset();
+    stopService();
 }
 
 // Sockets a test leaves behind are gone before the next one counts connections.
