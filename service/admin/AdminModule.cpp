@@ -9,7 +9,8 @@ AdminModule::~AdminModule() = default;
 void AdminModule::install(ApiRouter &router, const ServiceContext &context)
 {
     m_staff = std::make_unique<StaffProfiles>(context.db);
-    router.get(QStringLiteral("/api/admin/me"), handler(&AdminModule::me), {.authenticated = true});
+    router.get(
+        QStringLiteral("/api/admin/me"), handler(&AdminModule::me), {.access = RouteAccess::signedIn()});
 }
 
 void AdminModule::seed(SeedContext &context)

@@ -296,13 +296,15 @@ void AuthModule::install(ApiRouter &router, const ServiceContext &context)
     m_throttle = std::make_unique<SignInThrottle>(context.clock, config.signInWindowMs,
         config.signInFailuresPerAccount, config.signInFailuresPerAddress);
 
-    router.post(QStringLiteral("/api/auth/register"), handler(&AuthModule::registerAccount));
-    router.post(QStringLiteral("/api/auth/login"), handler(&AuthModule::login));
-    router.post(QStringLiteral("/api/auth/logout"), handler(&AuthModule::logout));
-    router.post(QStringLiteral("/api/auth/refresh"), handler(&AuthModule::refresh));
-    router.post(QStringLiteral("/api/auth/forgot-password"), handler(&AuthModule::forgotPassword));
-    router.post(QStringLiteral("/api/auth/reset-password"), handler(&AuthModule::resetPassword));
-    router.get(QStringLiteral("/api/auth/verify-email/{token}"), handler(&AuthModule::verifyEmail));
+    // Signing in is what these are for; logout and refresh read the tokens they are given.
+    const RouteOptions anyone {.access = RouteAccess::anyone()};
+    router.post(QStringLiteral("/api/auth/register"), handler(&AuthModule::registerAccount), anyone);
+    router.post(QStringLiteral("/api/auth/login"), handler(&AuthModule::login), anyone);
+    router.post(QStringLiteral("/api/auth/logout"), handler(&AuthModule::logout), anyone);
+    router.post(QStringLiteral("/api/auth/refresh"), handler(&AuthModule::refresh), anyone);
+    router.post(QStringLiteral("/api/auth/forgot-password"), handler(&AuthModule::forgotPassword), anyone);
+    router.post(QStringLiteral("/api/auth/reset-password"), handler(&AuthModule::resetPassword), anyone);
+    router.get(QStringLiteral("/api/auth/verify-email/{token}"), handler(&AuthModule::verifyEmail), anyone);
 }
 
 void AuthModule::seed(SeedContext &context)

@@ -116,26 +116,30 @@ void BibleModule::install(ApiRouter &router, const ServiceContext &context)
     m_texts = std::make_unique<BibleTexts>(context.db);
     m_notes = std::make_unique<BibleNotes>(context.db);
 
-    router.get(QStringLiteral("/api/bible/versions"), handler(&BibleModule::versions));
+    // The text is open to anyone; a reader's highlights and annotations are read and written only
+    // as that reader (they are stored per user).
+    const RouteOptions anyone {.access = RouteAccess::anyone()};
+    router.get(QStringLiteral("/api/bible/versions"), handler(&BibleModule::versions), anyone);
     router.get(QStringLiteral("/api/bible/versions/{version}/books/{bookId}/chapters/{chapter}"),
-        handler(&BibleModule::chapterByVersion));
+        handler(&BibleModule::chapterByVersion), anyone);
+    router.get(QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}"), handler(&BibleModule::chapter),
+        anyone);
     router.get(
-        QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}"), handler(&BibleModule::chapter));
-    router.get(QStringLiteral("/api/bible/parallel/{bookId}/{chapter}"), handler(&BibleModule::parallel));
+        QStringLiteral("/api/bible/parallel/{bookId}/{chapter}"), handler(&BibleModule::parallel), anyone);
     router.get(QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/cross-references"),
-        handler(&BibleModule::crossReferences));
+        handler(&BibleModule::crossReferences), anyone);
     router.get(QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/highlights"),
-        handler(&BibleModule::highlights), {.authenticated = true});
+        handler(&BibleModule::highlights), {.access = RouteAccess::signedIn()});
     router.get(QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/annotations"),
-        handler(&BibleModule::annotations), {.authenticated = true});
+        handler(&BibleModule::annotations), {.access = RouteAccess::signedIn()});
     const QString highlightPath
         = QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/highlight");
     const QString annotationPath
         = QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/annotation");
-    router.put(highlightPath, handler(&BibleModule::setHighlight), {.authenticated = true});
-    router.del(highlightPath, handler(&BibleModule::removeHighlight), {.authenticated = true});
-    router.put(annotationPath, handler(&BibleModule::setAnnotation), {.authenticated = true});
-    router.del(annotationPath, handler(&BibleModule::removeAnnotation), {.authenticated = true});
+    router.put(highlightPath, handler(&BibleModule::setHighlight), {.access = RouteAccess::signedIn()});
+    router.del(highlightPath, handler(&BibleModule::removeHighlight), {.access = RouteAccess::signedIn()});
+    router.put(annotationPath, handler(&BibleModule::setAnnotation), {.access = RouteAccess::signedIn()});
+    router.del(annotationPath, handler(&BibleModule::removeAnnotation), {.access = RouteAccess::signedIn()});
 }
 
 void BibleModule::seed(SeedContext &context)

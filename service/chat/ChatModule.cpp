@@ -3,9 +3,9 @@
 #include "ChatEvents.h"
 #include "ChatSeed.h"
 #include "Conversations.h"
+#include "core/Ownership.h"
 #include "core/RequestBody.h"
 #include "organizations/OrgFeatures.h"
-#include "organizations/OrganizationAccess.h"
 
 #include <QUuid>
 
@@ -23,10 +23,11 @@ void ChatModule::install(ApiRouter &router, const ServiceContext &context)
 {
     m_context = &context;
     m_conversations = std::make_unique<Conversations>(context.db);
-    router.get(QStringLiteral("/api/organizations/{orgId}/conversations"), handler(&ChatModule::list),
-        {.authenticated = true});
+    const RouteOptions members {.access = RouteAccess::member(OrgRole::Viewer, OrgFeatures::chat)};
+    router.get(
+        QStringLiteral("/api/organizations/{orgId}/conversations"), handler(&ChatModule::list), members);
     router.post(QStringLiteral("/api/organizations/{orgId}/conversations/{conversationId}/messages"),
-        handler(&ChatModule::postMessage), {.authenticated = true});
+        handler(&ChatModule::postMessage), members);
 }
 
 void ChatModule::seed(SeedContext &context)
@@ -34,29 +35,19 @@ void ChatModule::seed(SeedContext &context)
     ChatSeed::run(context);
 }
 
-std::optional<ApiResponse> ChatModule::refuseChat(const ApiRequest &request) const
-{
-    const QString organizationId = request.param(QStringLiteral("orgId"));
-    if (auto refusal = m_context->organizations.require(request.user().id, organizationId, OrgRole::Viewer))
-        return refusal;
-    return m_context->organizations.requireFeature(organizationId, OrgFeatures::chat);
-}
-
 std::optional<ApiResponse> ChatModule::refuseConversation(const ApiRequest &request) const
 {
     const QString conversationId = request.param(QStringLiteral("conversationId"));
-    if (m_conversations->organizationOf(conversationId) != request.param(QStringLiteral("orgId")))
-        return ApiResponse::error(404, conversationNotFound);
-    if (!m_conversations->isParticipant(conversationId, request.user().id))
-        return ApiResponse::error(403, notAParticipant);
-    return std::nullopt;
+    // One of another organization answers as a missing one.
+    return Ownership::require(
+        m_conversations->organizationOf(conversationId) == request.param(QStringLiteral("orgId")),
+        m_conversations->isParticipant(conversationId, request.user().id), conversationNotFound,
+        notAParticipant);
 }
 
 // GET /api/organizations/{orgId}/conversations
 ApiResponse ChatModule::list(ApiRequest &request)
 {
-    if (auto refusal = refuseChat(request))
-        return *refusal;
     return ApiResponse::data(
         m_conversations->listFor(request.param(QStringLiteral("orgId")), request.user().id));
 }
@@ -65,8 +56,6 @@ ApiResponse ChatModule::list(ApiRequest &request)
 // stores the message and announces it to the other participants.
 ApiResponse ChatModule::postMessage(ApiRequest &request)
 {
-    if (auto refusal = refuseChat(request))
-        return *refusal;
     if (auto refusal = refuseConversation(request))
         return *refusal;
     const QString conversationId = request.param(QStringLiteral("conversationId"));

@@ -31,8 +31,6 @@ private:
     ApiResponse list(ApiRequest &request);
     ApiResponse postMessage(ApiRequest &request);
 
-    // A member of the organization, with the chat switched on; otherwise the answer to send.
-    std::optional<ApiResponse> refuseChat(const ApiRequest &request) const;
     // The conversation of the path must belong to the path's organization and have the caller as a
     // participant; otherwise the answer to send.
     std::optional<ApiResponse> refuseConversation(const ApiRequest &request) const;

@@ -5,6 +5,7 @@
 #include "Crypto.h"
 #include "ServiceContext.h"
 #include "ServiceModules.h"
+#include "admin/StaffProfiles.h"
 #include "auth/AuthGuard.h"
 #include "auth/TokenStore.h"
 #include "auth/Users.h"
@@ -20,8 +21,15 @@
 #include <QDir>
 
 ServiceCore::ServiceCore(const ServiceConfig &config, QObject *parent)
+    : ServiceCore(config, ServiceModules::create(), parent)
+{
+}
+
+ServiceCore::ServiceCore(
+    const ServiceConfig &config, std::vector<std::unique_ptr<ServiceModule>> modules, QObject *parent)
     : QObject(parent)
     , m_config(config)
+    , m_modules(std::move(modules))
 {
 }
 
@@ -35,6 +43,7 @@ ServiceCore::~ServiceCore()
     m_context.reset();
     m_hub.reset();
     m_objects.reset();
+    m_staff.reset();
     m_organizations.reset();
     m_outbox.reset();
     m_auth.reset();
@@ -57,7 +66,7 @@ QStringList ServiceCore::moduleNames() const
     return names;
 }
 
-bool ServiceCore::start()
+bool ServiceCore::prepare()
 {
     if (!Crypto::initialize())
         return fail(QStringLiteral("No se pudo iniciar la biblioteca criptográfica"));
@@ -65,7 +74,6 @@ bool ServiceCore::start()
     if (m_config.dataDir.isEmpty() || !QDir().mkpath(dataDir.absolutePath()))
         return fail(QStringLiteral("No se pudo crear la carpeta de datos %1").arg(m_config.dataDir));
 
-    m_modules = ServiceModules::create();
     m_db = std::make_unique<Database>(dataDir.absoluteFilePath(QStringLiteral("marevo.sqlite")));
     QString error;
     if (!m_db->open(&error))
@@ -85,6 +93,7 @@ bool ServiceCore::start()
         m_outbox = std::make_unique<MailOutbox>(
             dataDir.absoluteFilePath(QStringLiteral("outbox")), m_config.clock);
         m_organizations = std::make_unique<OrganizationAccess>(*m_db);
+        m_staff = std::make_unique<StaffProfiles>(*m_db);
         m_objects = std::make_unique<ObjectStore>(*m_db, dataDir.absoluteFilePath(QStringLiteral("objects")),
             storageSecret, m_config.clock, m_config.maxUploadBytes, m_config.uploadFormTtlMs,
             m_config.downloadUrlTtlMs);
@@ -101,13 +110,34 @@ bool ServiceCore::start()
     m_router = std::make_unique<ApiRouter>(m_config.signingKey, m_config.clock);
     m_router->setAuthenticator(
         [this](const QByteArray &token, QString *error) { return m_auth->userForAccessToken(token, error); });
+    m_router->setAccessChecks(
+        [this](const UserRecord &user, const QString &organizationId, OrgRole minimum,
+            const QString &feature) -> std::optional<ApiResponse> {
+            if (auto refusal = m_organizations->require(user.id, organizationId, minimum))
+                return refusal;
+            if (!feature.isEmpty())
+                return m_organizations->requireFeature(organizationId, feature);
+            return std::nullopt;
+        },
+        [this](const UserRecord &user, const QString &area) { return m_staff->mayUse(user.id, area); });
     try {
         for (const auto &module : m_modules)
             module->install(*m_router, *m_context);
     } catch (const std::exception &e) {
         return fail(QStringLiteral("No se pudo preparar el módulo: %1").arg(QString::fromUtf8(e.what())));
     }
+    // Every route says who may call it; one that does not would be open by mistake.
+    if (const QStringList open = m_router->routesWithoutAccess(); !open.isEmpty())
+        return fail(
+            QStringLiteral("Ruta registrada sin acceso declarado: %1").arg(open.join(QStringLiteral(", "))));
+    m_prepared = true;
+    return true;
+}
 
+bool ServiceCore::start()
+{
+    if (!m_prepared && !prepare())
+        return false;
     m_server = std::make_unique<ApiServer>();
     m_server->setRequestHandler([this](ApiRequest &request) { return m_router->dispatch(request); });
     m_server->setWebSocketPath(QStringLiteral("/api/ws"),

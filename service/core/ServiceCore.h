@@ -16,6 +16,7 @@ class MailOutbox;
 class ObjectStore;
 class OrganizationAccess;
 class ServiceModule;
+class StaffProfiles;
 class TokenStore;
 class Users;
 class WebSocketHub;
@@ -29,9 +30,15 @@ class ServiceCore : public QObject
     Q_OBJECT
 public:
     explicit ServiceCore(const ServiceConfig &config, QObject *parent = nullptr);
+    // With other modules than ServiceModules::create() (tests).
+    ServiceCore(const ServiceConfig &config, std::vector<std::unique_ptr<ServiceModule>> modules,
+        QObject *parent = nullptr);
     ~ServiceCore() override;
 
-    // Opens and migrates the database, loads the demo world when asked, starts listening.
+    // Opens and migrates the database, loads the demo world when asked, installs the modules'
+    // routes; refuses a route registered without an access.
+    bool prepare();
+    // prepare(), then listens.
     bool start();
     // Whether start() loaded the demo world (asked for, and the database was empty).
     bool demoLoaded() const { return m_demoLoaded; }
@@ -54,12 +61,14 @@ private:
     ServiceConfig m_config;
     QString m_errorString;
     bool m_demoLoaded = false;
+    bool m_prepared = false;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Users> m_users;
     std::unique_ptr<TokenStore> m_tokens;
     std::unique_ptr<AuthGuard> m_auth;
     std::unique_ptr<MailOutbox> m_outbox;
     std::unique_ptr<OrganizationAccess> m_organizations;
+    std::unique_ptr<StaffProfiles> m_staff;
     std::unique_ptr<ObjectStore> m_objects;
     std::unique_ptr<WebSocketHub> m_hub;
     std::unique_ptr<ServiceContext> m_context;

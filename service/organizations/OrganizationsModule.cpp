@@ -24,12 +24,12 @@ void OrganizationsModule::install(ApiRouter &router, const ServiceContext &conte
 {
     m_context = &context;
     m_records = std::make_unique<OrganizationRecords>(context.db);
-    router.get(
-        QStringLiteral("/api/organizations"), handler(&OrganizationsModule::list), {.authenticated = true});
-    router.post(
-        QStringLiteral("/api/organizations"), handler(&OrganizationsModule::create), {.authenticated = true});
+    router.get(QStringLiteral("/api/organizations"), handler(&OrganizationsModule::list),
+        {.access = RouteAccess::signedIn()});
+    router.post(QStringLiteral("/api/organizations"), handler(&OrganizationsModule::create),
+        {.access = RouteAccess::signedIn()});
     router.get(QStringLiteral("/api/organizations/{orgId}"), handler(&OrganizationsModule::read),
-        {.authenticated = true});
+        {.access = RouteAccess::member(OrgRole::Viewer)});
 }
 
 void OrganizationsModule::seed(SeedContext &context)
@@ -75,12 +75,9 @@ ApiResponse OrganizationsModule::create(ApiRequest &request)
     return ApiResponse::data(*m_records->recordFor(*id, userId), 201);
 }
 
-// GET /api/organizations/{orgId}: for members only.
+// GET /api/organizations/{orgId}
 ApiResponse OrganizationsModule::read(ApiRequest &request)
 {
-    const QString organizationId = request.param(QStringLiteral("orgId"));
-    const QString userId = request.user().id;
-    if (auto refusal = m_context->organizations.require(userId, organizationId, OrgRole::Viewer))
-        return *refusal;
-    return ApiResponse::data(*m_records->recordFor(organizationId, userId));
+    return ApiResponse::data(
+        *m_records->recordFor(request.param(QStringLiteral("orgId")), request.user().id));
 }

@@ -1,6 +1,7 @@
 #include "StorageModule.h"
 
 #include "ObjectStore.h"
+#include "core/Ownership.h"
 #include "core/RequestBody.h"
 
 #include <QDateTime>
@@ -12,14 +13,14 @@ void StorageModule::install(ApiRouter &router, const ServiceContext &context)
 {
     m_context = &context;
     router.post(QStringLiteral("/api/storage/upload-url"), handler(&StorageModule::uploadUrl),
-        {.authenticated = true});
+        {.access = RouteAccess::signedIn()});
     router.get(QStringLiteral("/api/storage/download-url"), handler(&StorageModule::downloadUrl),
-        {.authenticated = true});
+        {.access = RouteAccess::signedIn()});
     // The client posts forms and opens download addresses bare, without the service headers.
-    router.post(
-        QStringLiteral("/api/storage/objects"), handler(&StorageModule::receive), {.signature = false});
-    router.get(
-        QStringLiteral("/api/storage/objects/{key*}"), handler(&StorageModule::serve), {.signature = false});
+    router.post(QStringLiteral("/api/storage/objects"), handler(&StorageModule::receive),
+        {.access = RouteAccess::anyone(), .signature = false});
+    router.get(QStringLiteral("/api/storage/objects/{key*}"), handler(&StorageModule::serve),
+        {.access = RouteAccess::anyone(), .signature = false});
 }
 
 // POST /api/storage/upload-url {fileName?, contentType?, fileSize?}
@@ -53,9 +54,10 @@ ApiResponse StorageModule::downloadUrl(ApiRequest &request)
 {
     ObjectStore &store = m_context->objects;
     const auto object = store.find(request.queryValue(QStringLiteral("fileKey")));
-    // Someone else's file answers as a missing one: its existence is not the caller's business.
-    if (!object || object->ownerUserId != request.user().id)
-        return ApiResponse::error(404, ApiErrors::notFound);
+    // Someone else's file answers as a missing one.
+    if (auto refusal = Ownership::require(
+            object.has_value(), object && object->ownerUserId == request.user().id, ApiErrors::notFound))
+        return *refusal;
     qint64 expiresAt = 0;
     const QString url = store.downloadUrl(object->key, &expiresAt);
     return ApiResponse::data(QJsonObject {

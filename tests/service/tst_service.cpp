@@ -5,6 +5,7 @@
 #include "core/ApiResponse.h"
 #include "core/Pagination.h"
 #include "core/RequestSignature.h"
+#include "core/ServiceModules.h"
 #include "db/Database.h"
 #include "db/Migrations.h"
 #include "organizations/OrganizationAccess.h"
@@ -84,6 +85,7 @@ private slots:
     void webSocketRefusesBadToken();
 
     void restartKeepsDataAndSkipsSeed();
+    void routeWithoutAccessStopsTheStart();
     void executableListensAndStopsOnSigterm();
 };
 
@@ -733,6 +735,37 @@ void TestService::restartKeepsDataAndSkipsSeed()
     QCOMPARE(countRows(second.database(), QStringLiteral("domain_migrations")),
         Migrations::load(QStringList {Migrations::coreDomain} + second.moduleNames()).size());
     QVERIFY(second.context().tokens.sessionForRefreshToken(refreshToken).has_value());
+}
+
+namespace {
+// A domain that forgets to say who may call one of its routes.
+class ForgetfulModule : public ServiceModule
+{
+public:
+    QString name() const override { return QStringLiteral("olvido"); }
+    void install(ApiRouter &router, const ServiceContext &) override
+    {
+        router.get(QStringLiteral("/api/abierta"), [](ApiRequest &) { return ApiResponse::noContent(); },
+            {.access = RouteAccess::anyone()});
+        router.post(
+            QStringLiteral("/api/olvidada/{id}"), [](ApiRequest &) { return ApiResponse::noContent(); });
+    }
+};
+} // namespace
+
+void TestService::routeWithoutAccessStopsTheStart()
+{
+    QTemporaryDir dir;
+    ServiceConfig config;
+    config.port = 0;
+    config.dataDir = dir.path();
+    auto modules = ServiceModules::create();
+    modules.push_back(std::make_unique<ForgetfulModule>());
+    ServiceCore service(config, std::move(modules));
+    QVERIFY(!service.start());
+    QCOMPARE(service.errorString(),
+        QStringLiteral("Ruta registrada sin acceso declarado: POST /api/olvidada/{id}"));
+    QCOMPARE(service.port(), quint16(0));
 }
 
 void TestService::executableListensAndStopsOnSigterm()
