@@ -86,6 +86,7 @@ private slots:
 
     void restartKeepsDataAndSkipsSeed();
     void routeWithoutAccessStopsTheStart();
+    void executableListsRoutesWithTheirAccess();
     void executableListensAndStopsOnSigterm();
 };
 
@@ -766,6 +767,26 @@ void TestService::routeWithoutAccessStopsTheStart()
     QCOMPARE(service.errorString(),
         QStringLiteral("Ruta registrada sin acceso declarado: POST /api/olvidada/{id}"));
     QCOMPARE(service.port(), quint16(0));
+}
+
+void TestService::executableListsRoutesWithTheirAccess()
+{
+    QProcess service;
+    service.start(QStringLiteral(MAREVO_SERVICE_PATH), {"--routes"});
+    QVERIFY(service.waitForFinished(30000));
+    QCOMPARE(service.exitCode(), 0);
+    const QStringList lines
+        = QString::fromUtf8(service.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+
+    QStringList expected;
+    for (const ApiRouter::RouteInfo &route : m_service->core().router().routes())
+        expected.append(
+            QString::fromLatin1(route.method) + u' ' + route.pattern + u' ' + route.access->toString());
+    QCOMPARE(lines, expected);
+    QVERIFY(lines.contains(QStringLiteral(
+        "POST /api/organizations/{orgId}/conversations/{conversationId}/messages member(viewer, chat)")));
+    QVERIFY(lines.contains(QStringLiteral("GET /api/users/me signed-in")));
+    QVERIFY(lines.contains(QStringLiteral("GET /api/bible/versions public")));
 }
 
 void TestService::executableListensAndStopsOnSigterm()
