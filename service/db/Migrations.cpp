@@ -46,11 +46,6 @@ qint64 now()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-bool tableExists(Database &db, const QString &table)
-{
-    return db.scalar(db.dialect().tableExistsQuery(), {table}).isValid();
-}
-
 void record(Database &db, const QString &domain, int version, const QString &name)
 {
     db.exec(QStringLiteral(

@@ -57,8 +57,3 @@ QString SqlDialect::caseInsensitive(const QString &expression) const
 {
     return expression + QStringLiteral(" COLLATE NOCASE");
 }
-
-QString SqlDialect::tableExistsQuery() const
-{
-    return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-}

@@ -32,8 +32,6 @@ public:
     QString expand(const QString &sql) const;
     // `expression` ordered or compared without regard to ASCII case.
     QString caseInsensitive(const QString &expression) const;
-    // Whether a table of that name exists (the query takes the name as its one bound value).
-    QString tableExistsQuery() const;
 
 private:
     explicit SqlDialect(Engine engine)
