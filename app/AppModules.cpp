@@ -5,16 +5,16 @@
 #include "Navigation.h"
 #include "RouteTable.h"
 
-#include "AccountModule.h"
-#include "AdminModule.h"
-#include "BibleModule.h"
-#include "ChatModule.h"
-#include "ChurchModule.h"
-#include "CommunityModule.h"
-#include "DevotionalsModule.h"
-#include "SeminaryModule.h"
-#include "ShellModule.h"
-#include "WorshipModule.h"
+#include "AccountRoutes.h"
+#include "AdminRoutes.h"
+#include "BibleRoutes.h"
+#include "ChatRoutes.h"
+#include "ChurchRoutes.h"
+#include "CommunityRoutes.h"
+#include "DevotionalsRoutes.h"
+#include "SeminaryRoutes.h"
+#include "ShellRoutes.h"
+#include "WorshipRoutes.h"
 
 namespace marevo::app {
 

@@ -9,6 +9,7 @@
 #include "SessionTokens.h"
 #include "auth/TokenStore.h"
 #include "core/RequestSignature.h"
+#include "core/ServiceContext.h"
 #include "core/ServiceCore.h"
 #include "seed/SeedContext.h"
 
@@ -148,8 +149,8 @@ int main(int argc, char *argv[])
             if (!core->start())
                 return;
             base = core->baseUrl();
-            access = core->tokens()
-                         .startSession(SeedContext::userId(QStringLiteral("member")))
+            access = core->context()
+                         .tokens.startSession(SeedContext::userId(QStringLiteral("member")))
                          .accessToken.toUtf8();
         },
         Qt::BlockingQueuedConnection);

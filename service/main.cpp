@@ -1,4 +1,6 @@
 // marevo-service --port <n> --data <folder> [--seed demo] [--signing-key <text>]
+// marevo-service --routes
+#include "core/ApiRouter.h"
 #include "core/ServiceCore.h"
 #include "core/ShutdownSignals.h"
 #include "seed/DemoSeed.h"
@@ -6,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -35,8 +38,27 @@ int main(int argc, char *argv[])
         QStringLiteral("Clave de firma de solicitudes (o la variable "
                        "MAREVO_SIGNING_KEY); vacía: sin comprobación."),
         QStringLiteral("texto"));
-    parser.addOptions({portOption, dataOption, seedOption, keyOption});
+    const QCommandLineOption routesOption(QStringLiteral("routes"),
+        QStringLiteral("Lista las rutas con su acceso (método, ruta, acceso) y termina."));
+    parser.addOptions({portOption, dataOption, seedOption, keyOption, routesOption});
     parser.process(app);
+
+    if (parser.isSet(routesOption)) {
+        // The routes exist once the modules are installed, which needs a database: a throwaway one.
+        QTemporaryDir scratch;
+        ServiceConfig config;
+        config.dataDir = scratch.path();
+        ServiceCore service(config);
+        if (!scratch.isValid() || !service.prepare()) {
+            std::fprintf(stderr, "marevo-service: %s\n", qPrintable(service.errorString()));
+            return 1;
+        }
+        for (const ApiRouter::RouteInfo &route : service.router().routes()) {
+            std::printf("%s %s %s\n", route.method.constData(), qPrintable(route.pattern),
+                route.access ? qPrintable(route.access->toString()) : "-");
+        }
+        return 0;
+    }
 
     ServiceConfig config;
     bool portOk = false;

@@ -1,14 +1,15 @@
 #include "Organizations.h"
 
+#include "rules/FeatureTable.h"
+
 namespace marevo::shell {
 
 QVariantMap defaultFeatures()
 {
-    return {{QStringLiteral("seminary"), true}, {QStringLiteral("worship"), true},
-        {QStringLiteral("worshipMedia"), false}, {QStringLiteral("chat"), true},
-        {QStringLiteral("bible"), true}, {QStringLiteral("aiAssistant"), true},
-        {QStringLiteral("pastoral"), false}, {QStringLiteral("people"), false},
-        {QStringLiteral("documents"), false}};
+    QVariantMap features;
+    for (const QString &key : marevo::rules::FeatureTable::keys())
+        features.insert(key, marevo::rules::FeatureTable::defaultFor(key));
+    return features;
 }
 
 bool isFeatureEnabled(const QVariantMap &organization, const QString &key)

@@ -50,3 +50,10 @@ QJsonObject StaffProfiles::profileJson(const QString &userId)
     return {{QStringLiteral("isStaff"), true}, {QStringLiteral("role"), role.toString()},
         {QStringLiteral("areas"), areas}};
 }
+
+bool StaffProfiles::mayUse(const QString &userId, const QString &area)
+{
+    const QJsonObject profile = profileJson(userId);
+    return profile.value(QStringLiteral("isStaff")).toBool()
+        && profile.value(QStringLiteral("areas")).toVariant().toStringList().contains(area);
+}

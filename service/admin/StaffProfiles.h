@@ -20,6 +20,8 @@ public:
 
     // {isStaff, role, areas}: false, null and [] for anyone who is not staff.
     QJsonObject profileJson(const QString &userId);
+    // Whether the user is staff with the console area.
+    bool mayUse(const QString &userId, const QString &area);
 
 private:
     Database &m_db;

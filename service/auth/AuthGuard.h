@@ -10,7 +10,7 @@ class TokenStore;
 class Users;
 
 // The bearer-token check shared by every endpoint that needs a signed-in user (the router's
-// `authenticated` routes and the WebSocket channel).
+// signed-in routes and the WebSocket channel).
 class AuthGuard
 {
 public:

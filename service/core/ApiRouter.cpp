@@ -23,6 +23,38 @@ QStringList decodedSegments(const QByteArray &encodedPath)
 }
 } // namespace
 
+RouteAccess RouteAccess::member(OrgRole minimum, const QString &feature)
+{
+    RouteAccess access(Kind::Member);
+    access.m_minimum = minimum;
+    access.m_feature = feature;
+    return access;
+}
+
+RouteAccess RouteAccess::staff(const QString &area)
+{
+    RouteAccess access(Kind::Staff);
+    access.m_area = area;
+    return access;
+}
+
+QString RouteAccess::toString() const
+{
+    switch (m_kind) {
+    case Kind::Anyone:
+        return QStringLiteral("public");
+    case Kind::SignedIn:
+        return QStringLiteral("signed-in");
+    case Kind::Member:
+        return m_feature.isEmpty()
+            ? QStringLiteral("member(%1)").arg(OrgRoles::code(m_minimum))
+            : QStringLiteral("member(%1, %2)").arg(OrgRoles::code(m_minimum), m_feature);
+    case Kind::Staff:
+        return QStringLiteral("staff(%1)").arg(m_area);
+    }
+    return {};
+}
+
 ApiRouter::ApiRouter(const QByteArray &signingKey, Clock clock)
     : m_signingKey(signingKey)
     , m_clock(std::move(clock))
@@ -31,7 +63,7 @@ ApiRouter::ApiRouter(const QByteArray &signingKey, Clock clock)
 
 void ApiRouter::add(const QByteArray &method, const QString &pattern, Handler handler, RouteOptions options)
 {
-    Route route {method, {}, std::move(handler), options};
+    Route route {method, pattern, {}, std::move(handler), options};
     const QStringList parts = pattern.split(u'/', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         if (part.startsWith(u'{') && part.endsWith(u"*}"))
@@ -124,6 +156,51 @@ std::optional<ApiResponse> ApiRouter::checkSignature(const ApiRequest &request) 
     return unauthorized(signatureInvalid);
 }
 
+QList<ApiRouter::RouteInfo> ApiRouter::routes() const
+{
+    QList<RouteInfo> list;
+    for (const Route &route : m_routes)
+        list.append({route.method, route.pattern, route.options.access});
+    return list;
+}
+
+QStringList ApiRouter::routesWithoutAccess() const
+{
+    QStringList list;
+    for (const Route &route : m_routes) {
+        if (!route.options.access)
+            list.append(QString::fromLatin1(route.method) + u' ' + route.pattern);
+    }
+    return list;
+}
+
+std::optional<ApiResponse> ApiRouter::checkAccess(const RouteAccess &access, ApiRequest &request) const
+{
+    if (access.kind() == RouteAccess::Kind::Anyone)
+        return std::nullopt;
+    const QByteArray token = request.bearerToken();
+    if (token.isEmpty() || !m_authenticator)
+        return unauthorized(sessionMissing);
+    QString error;
+    const auto user = m_authenticator(token, &error);
+    if (!user)
+        return unauthorized(error);
+    request.setUser(*user);
+    switch (access.kind()) {
+    case RouteAccess::Kind::Member:
+        if (!m_memberCheck)
+            return ApiResponse::error(403, ApiErrors::forbidden);
+        return m_memberCheck(
+            *user, request.param(QStringLiteral("orgId")), access.minimum(), access.feature());
+    case RouteAccess::Kind::Staff:
+        if (!m_staffCheck || !m_staffCheck(*user, access.area()))
+            return ApiResponse::error(403, ApiErrors::forbidden);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 ApiResponse ApiRouter::unauthorized(const QString &message)
 {
     return ApiResponse::error(401, message);
@@ -167,16 +244,11 @@ ApiResponse ApiRouter::dispatch(ApiRequest &request) const
     }
 
     try {
-        if (found->options.authenticated) {
-            const QByteArray token = request.bearerToken();
-            if (token.isEmpty() || !m_authenticator)
-                return unauthorized(sessionMissing);
-            QString error;
-            const auto user = m_authenticator(token, &error);
-            if (!user)
-                return unauthorized(error);
-            request.setUser(*user);
-        }
+        // A route without access never runs (the service does not start with one); refuse anyway.
+        if (!found->options.access)
+            return ApiResponse::error(403, ApiErrors::forbidden);
+        if (auto refusal = checkAccess(*found->options.access, request))
+            return *refusal;
         return found->handler(request);
     } catch (const std::exception &) {
         return ApiResponse::error(500, ApiErrors::internal);

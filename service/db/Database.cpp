@@ -17,7 +17,7 @@ Database::~Database()
 
 bool Database::open(QString *error)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect.driverName(), m_connectionName);
     db.setDatabaseName(m_filePath);
     if (!db.open()) {
         if (error)
@@ -28,10 +28,8 @@ bool Database::open(QString *error)
     // SQLite gives its -wal and -shm files the same permissions.
     QFile::setPermissions(m_filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     try {
-        exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        for (const QString &setting : m_dialect.connectionSettings())
+            exec(setting);
     } catch (const DatabaseError &e) {
         if (error)
             *error = QString::fromUtf8(e.what());
@@ -88,7 +86,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values)
 void Database::begin()
 {
     if (m_depth == 0)
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        exec(m_dialect.beginTransaction());
     else
         exec(QStringLiteral("SAVEPOINT nested_%1").arg(m_depth));
     ++m_depth;

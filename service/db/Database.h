@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseError.h"
+#include "SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -8,8 +9,9 @@
 #include <QVariant>
 #include <exception>
 
-// The service's one SQLite file. Every statement goes through exec() with bound values, so no
-// outside text ever becomes part of the SQL.
+// The service's one database (a SQLite file). Every statement goes through exec() with bound
+// values, so no outside text ever becomes part of the SQL; what the engine alone understands comes
+// from dialect().
 class Database
 {
 public:
@@ -20,6 +22,8 @@ public:
 
     bool open(QString *error);
     void close();
+
+    const SqlDialect &dialect() const { return m_dialect; }
 
     // Prepares, binds positionally and runs; throws DatabaseError on failure. The returned query
     // is positioned before its first row.
@@ -54,6 +58,7 @@ private:
     void commit();
     void rollback();
 
+    const SqlDialect &m_dialect = SqlDialect::sqlite();
     QString m_filePath;
     QString m_connectionName;
     int m_depth = 0;

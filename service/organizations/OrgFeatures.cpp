@@ -1,22 +1,18 @@
 #include "OrgFeatures.h"
 
+#include "rules/FeatureTable.h"
+
 const QString OrgFeatures::chat = QStringLiteral("chat");
 const QString OrgFeatures::disabled = QStringLiteral("Esta sección no está habilitada en la organización");
 
 const QStringList &OrgFeatures::keys()
 {
-    static const QStringList list {QStringLiteral("seminary"), QStringLiteral("worship"),
-        QStringLiteral("worshipMedia"), QStringLiteral("chat"), QStringLiteral("bible"),
-        QStringLiteral("aiAssistant"), QStringLiteral("people"), QStringLiteral("documents"),
-        QStringLiteral("pastoral")};
-    return list;
+    return marevo::rules::FeatureTable::keys();
 }
 
 bool OrgFeatures::defaultFor(const QString &key)
 {
-    static const QStringList offByDefault {QStringLiteral("worshipMedia"), QStringLiteral("pastoral"),
-        QStringLiteral("people"), QStringLiteral("documents")};
-    return !offByDefault.contains(key);
+    return marevo::rules::FeatureTable::defaultFor(key);
 }
 
 bool OrgFeatures::isEnabled(const std::optional<QJsonObject> &saved, const QString &key)

@@ -8,8 +8,9 @@
 #include <optional>
 
 // The modules an organization has switched on. An organization that never saved a map runs on
-// the default table; in a saved map, a key it does not mention counts as on. The client applies
-// the same rule to show or hide a module, so both sides agree on what is reachable.
+// the default table (rules/FeatureTable, shared with the client); in a saved map, a key it does
+// not mention counts as on. The client applies the same rule to show or hide a module, so both
+// sides agree on what is reachable.
 class OrgFeatures
 {
 public:

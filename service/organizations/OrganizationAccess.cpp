@@ -1,5 +1,7 @@
 #include "OrganizationAccess.h"
 
+#include "OrgFeatures.h"
+#include "OrganizationRecords.h"
 #include "db/Database.h"
 
 #include <QSqlQuery>
@@ -50,4 +52,10 @@ std::optional<ApiResponse> OrganizationAccess::require(
     if (!exists(organizationId))
         return ApiResponse::error(404, organizationNotFound);
     return ApiResponse::error(403, notAMember);
+}
+
+std::optional<ApiResponse> OrganizationAccess::requireFeature(
+    const QString &organizationId, const QString &featureKey) const
+{
+    return OrgFeatures::require(OrganizationRecords(m_db).enabledFeatures(organizationId), featureKey);
 }

@@ -27,6 +27,8 @@ public:
     // (404 unknown organization, 403 not a member or role too low).
     std::optional<ApiResponse> require(
         const QString &userId, const QString &organizationId, OrgRole minimum) const;
+    // None when the organization has the module `featureKey` on; otherwise the 403 to send.
+    std::optional<ApiResponse> requireFeature(const QString &organizationId, const QString &featureKey) const;
 
 private:
     Database &m_db;

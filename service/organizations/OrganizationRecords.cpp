@@ -50,7 +50,8 @@ QJsonArray OrganizationRecords::query(
         sql += QStringLiteral(" AND o.id = ?");
         values.append(*organizationId);
     }
-    sql += QStringLiteral(" ORDER BY o.name COLLATE NOCASE, o.id");
+    sql += QStringLiteral(" ORDER BY ") + m_db.dialect().caseInsensitive(QStringLiteral("o.name"))
+        + QStringLiteral(", o.id");
 
     QJsonArray records;
     QSqlQuery q = m_db.exec(sql, values);

@@ -1,10 +1,9 @@
 #include "DemoSeed.h"
 
-#include "AccountsSeed.h"
-#include "BibleSeed.h"
-#include "ChatSeed.h"
-#include "OrganizationsSeed.h"
 #include "SeedContext.h"
+#include "auth/AccountsSeed.h"
+#include "core/ServiceConfig.h"
+#include "core/ServiceModule.h"
 #include "db/Database.h"
 
 bool DemoSeed::isEmpty(Database &db)
@@ -13,20 +12,18 @@ bool DemoSeed::isEmpty(Database &db)
         && !db.scalar(QStringLiteral("SELECT 1 FROM organizations LIMIT 1")).isValid();
 }
 
-bool DemoSeed::load(Database &db, qint64 now, const QString &password, PasswordHasher::Cost cost,
-    const QStringList &bibleVersions)
+bool DemoSeed::load(
+    Database &db, const std::vector<std::unique_ptr<ServiceModule>> &modules, const ServiceConfig &config)
 {
     if (!isEmpty(db))
         return false;
     // One hash for every account: they share a published password, so separate salts would
     // protect nothing and only slow the start.
-    const QByteArray passwordHash = PasswordHasher::hash(password, cost);
+    const QByteArray passwordHash = PasswordHasher::hash(config.demoPassword, config.passwordCost);
     db.transaction([&] {
-        SeedContext context(db, now, passwordHash);
-        AccountsSeed::run(context);
-        OrganizationsSeed::run(context);
-        ChatSeed::run(context);
-        BibleSeed::run(context, bibleVersions);
+        SeedContext context(db, config.clock(), passwordHash, config.bibleVersions);
+        for (const auto &module : modules)
+            module->seed(context);
     });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -11,12 +12,15 @@ class Database;
 class SeedContext
 {
 public:
-    SeedContext(Database &db, qint64 now, const QByteArray &demoPasswordHash);
+    SeedContext(
+        Database &db, qint64 now, const QByteArray &demoPasswordHash, const QStringList &bibleVersions = {});
 
     Database &db() { return m_db; }
     qint64 now() const { return m_now; }
     // The stored hash of the demo accounts' shared password.
     const QByteArray &demoPasswordHash() const { return m_demoPasswordHash; }
+    // Ids of the Bible versions to import from the installed modules.
+    const QStringList &bibleVersions() const { return m_bibleVersions; }
     qint64 daysAgo(int days) const { return m_now - qint64(days) * 24 * 60 * 60 * 1000; }
 
     static QString id(const QString &name);
@@ -30,4 +34,5 @@ private:
     Database &m_db;
     qint64 m_now;
     QByteArray m_demoPasswordHash;
+    QStringList m_bibleVersions;
 };

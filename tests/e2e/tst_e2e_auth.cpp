@@ -2,28 +2,19 @@
 // the address from the outbox link, sign in, restart signed in, sign out, restart signed out.
 // Each client run is a child process of this test (a real restart: the session must survive
 // through the credential store), driving the real windows through their items.
-#include "AppModules.h"
 #include "AuthContext.h"
-#include "HostSettings.h"
-#include "LocalService.h"
-#include "LocalStore.h"
-#include "QuickWait.h"
+#include "E2ETest.h"
 #include "SessionTokens.h"
-#include "WindowHost.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QProcess>
-#include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
+using marevo::test::mainRouter;
+using marevo::test::mainWindow;
 using marevo::test::waitFor;
 
 const char *kEmail = "lucia.mendez@iglesia.mx";
@@ -31,19 +22,9 @@ const char *kPassword = "Gracia-2026";
 
 // ---- one client run ------------------------------------------------------------------------
 
-QQuickWindow *mainWindow()
-{
-    return WindowHost::instance()->window(QStringLiteral("main"));
-}
-
-QObject *router()
-{
-    return mainWindow() ? mainWindow()->findChild<QObject *>(QStringLiteral("router")) : nullptr;
-}
-
 QString currentPath()
 {
-    return router() ? router()->property("path").toString() : QString();
+    return mainRouter() ? mainRouter()->property("path").toString() : QString();
 }
 
 // The named item once it exists, or nullptr (the phase then fails with its code) when the wait
@@ -89,31 +70,16 @@ bool sessionSettled()
     return waitFor([] { return !AuthContext::instance()->isLoading(); });
 }
 
-void finish()
-{
-    waitFor([] { return !LocalStore::instance()->hasPendingWrites(); }, 10000);
-}
-
 // Runs one step of the flow in this process; the exit status tells the parent how it went.
 int runPhase(const QString &phase, const QString &argument)
 {
-    QString error;
-    const auto settings = marevo::HostSettings::assemble(
-        {QStringLiteral("marevo")}, QProcessEnvironment::systemEnvironment(), &error);
-    if (!settings)
-        return 9;
-    marevo::HostSettings::setCurrent(*settings);
     QQmlApplicationEngine engine;
     const QString start = phase == u"register" ? QStringLiteral("/register")
         : phase == u"verify"                   ? QStringLiteral("/verify-email/") + argument
                                                : QStringLiteral("/login");
-    if (!marevo::app::start(engine, start).isEmpty())
-        return 10;
-    if (!mainWindow() || !QTest::qWaitForWindowExposed(mainWindow(), marevo::test::kPageWaitMs))
-        return 11;
     // The first navigation waits for the stored session to be read.
-    if (!waitFor([] { return !currentPath().isEmpty(); }))
-        return 12;
+    if (const int failed = marevo::test::startClient(engine, start))
+        return failed;
 
     if (phase == u"register") {
         if (!type("firstNameInput", QStringLiteral("Lucía"))
@@ -164,7 +130,7 @@ int runPhase(const QString &phase, const QString &argument)
     } else {
         return 2;
     }
-    finish();
+    marevo::test::finishClient();
     return 0;
 }
 
@@ -172,18 +138,13 @@ int runPhase(const QString &phase, const QString &argument)
 
 // ---- the flow ------------------------------------------------------------------------------
 
-class TestE2EAuth : public QObject
+class TestE2EAuth : public marevo::test::E2ETestBase
 {
     Q_OBJECT
 
-    QTemporaryDir m_serviceData;
-    QTemporaryDir m_clientData;
-    LocalService m_service;
-    const QByteArray m_key = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-
     int phase(const QString &name, const QString &argument = {})
     {
-        return m_service.runClient(m_clientData.path(), {name, argument});
+        return E2ETestBase::phase({name, argument});
     }
 
     QString newestVerificationToken()
@@ -202,10 +163,7 @@ class TestE2EAuth : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_service.start(QStringLiteral(SERVICE_PATH), m_serviceData.path(), m_key, false));
-    }
+    void initTestCase() { QVERIFY(startService(QStringLiteral(SERVICE_PATH), false)); }
 
     void accountFlowAcrossRestarts()
     {
@@ -223,13 +181,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    if (argc >= 3 && qstrcmp(argv[1], "--phase") == 0) {
-        QGuiApplication app(argc, argv);
-        return runPhase(QString::fromLatin1(argv[2]), argc > 3 ? QString::fromUtf8(argv[3]) : QString());
-    }
-    QCoreApplication app(argc, argv);
-    TestE2EAuth test;
-    return QTest::qExec(&test, argc, argv);
+    return marevo::test::e2eMain<TestE2EAuth>(argc, argv, runPhase);
 }
 
 #include "tst_e2e_auth.moc"

@@ -1,37 +1,21 @@
 // The Bible reader against the real local service and its imported text, across a client
 // restart: open John 3:16 from its address, see it centred and ringed, highlight and annotate a
 // verse, restart, and find both still there. Each client run is a child process of this test.
-#include "AppModules.h"
 #include "AuthContext.h"
-#include "HostSettings.h"
-#include "LocalService.h"
-#include "LocalStore.h"
-#include "QuickWait.h"
+#include "E2ETest.h"
 #include "ReadingPane.h"
-#include "WindowHost.h"
 
-#include <QGuiApplication>
-#include <QProcess>
-#include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
 using marevo::test::findNamed;
+using marevo::test::mainWindow;
 using marevo::test::waitFor;
 
 const char *kNote = "Nicodemo vino de noche: la fe empieza con preguntas.";
 
-QQuickWindow *mainWindow()
-{
-    return WindowHost::instance()->window(QStringLiteral("main"));
-}
-
-// The named item as it is now, or nullptr.
 QQuickItem *find(const char *name)
 {
     return qobject_cast<QQuickItem *>(
@@ -115,22 +99,13 @@ void save(const QString &name)
         mainWindow()->grabWindow().save(folder + u'/' + name);
 }
 
-int runPhase(const QString &phase)
+int runPhase(const QString &phase, const QString &)
 {
-    QString error;
-    const auto settings = marevo::HostSettings::assemble(
-        {QStringLiteral("marevo")}, QProcessEnvironment::systemEnvironment(), &error);
-    if (!settings)
-        return 9;
-    marevo::HostSettings::setCurrent(*settings);
     QQmlApplicationEngine engine;
-    if (!marevo::app::start(engine, QStringLiteral("/bible")).isEmpty())
-        return 10;
-    if (!mainWindow() || !QTest::qWaitForWindowExposed(mainWindow(), marevo::test::kPageWaitMs))
-        return 11;
-    QObject *router = mainWindow()->findChild<QObject *>(QStringLiteral("router"));
-    if (!router || !waitFor([&] { return !router->property("path").toString().isEmpty(); })
-        || !waitFor([] { return !AuthContext::instance()->isLoading(); }))
+    if (const int failed = marevo::test::startClient(engine, QStringLiteral("/bible")))
+        return failed;
+    QObject *router = marevo::test::mainRouter();
+    if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
         return 12;
 
     if (phase == u"annotate") {
@@ -217,34 +192,26 @@ int runPhase(const QString &phase)
     } else {
         return 2;
     }
-    waitFor([] { return !LocalStore::instance()->hasPendingWrites(); }, 10000);
+    marevo::test::finishClient();
     return 0;
 }
 
 } // namespace
 
-class TestE2EBible : public QObject
+class TestE2EBible : public marevo::test::E2ETestBase
 {
     Q_OBJECT
-
-    QTemporaryDir m_serviceData;
-    QTemporaryDir m_clientData;
-    LocalService m_service;
-    const QByteArray m_key = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
 
     int phase(const QString &name)
     {
         // The local service publishes only free texts: the reader starts on them.
-        return m_service.runClient(m_clientData.path(), {name},
+        return E2ETestBase::phase({name},
             {{"MAREVO_BIBLE_VERSION", "rv1909"}, {"MAREVO_BIBLE_SECOND_VERSION", "web"},
                 {"MAREVO_BIBLE_BADGE", "RV 1909"}});
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_service.start(QStringLiteral(SERVICE_PATH), m_serviceData.path(), m_key, true));
-    }
+    void initTestCase() { QVERIFY(startService(QStringLiteral(SERVICE_PATH), true)); }
 
     void marksSurviveARestart()
     {
@@ -255,13 +222,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    if (argc >= 3 && qstrcmp(argv[1], "--phase") == 0) {
-        QGuiApplication app(argc, argv);
-        return runPhase(QString::fromLatin1(argv[2]));
-    }
-    QCoreApplication app(argc, argv);
-    TestE2EBible test;
-    return QTest::qExec(&test, argc, argv);
+    return marevo::test::e2eMain<TestE2EBible>(argc, argv, runPhase);
 }
 
 #include "tst_e2e_bible.moc"

@@ -5,17 +5,13 @@
 #include "AuthContext.h"
 #include "Await.h"
 #include "ChatStatusContext.h"
+#include "LocalService.h"
 #include "OrganizationContext.h"
 #include "QuickWait.h"
-#include "RequestSigner.h"
 #include "WebSocketContext.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,64 +20,24 @@ class TestE2ERealtime : public QObject
     Q_OBJECT
 
     QTemporaryDir m_data;
-    QProcess m_service;
-    QString m_url;
+    LocalService m_service;
     QByteArray m_key = "clave-e2e-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-    QNetworkAccessManager m_network;
-
-    bool startService(const QString &port)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MAREVO_SIGNING_KEY", QString::fromLatin1(m_key));
-        m_service.setProcessEnvironment(env);
-        m_service.start(
-            QStringLiteral(SERVICE_PATH), {"--port", port, "--data", m_data.path(), "--seed", "demo"});
-        if (!m_service.waitForStarted())
-            return false;
-        QElapsedTimer t;
-        t.start();
-        while (!m_service.canReadLine() && t.elapsed() < 20000)
-            m_service.waitForReadyRead(200);
-        const QString line = QString::fromUtf8(m_service.readLine()).trimmed();
-        m_url = line.mid(QStringLiteral("listening on ").size());
-        return line.startsWith(u"listening on ");
-    }
 
     // A second member acting with its own requests, signed like any client.
     QJsonObject call(
         const QByteArray &method, const QString &path, const QByteArray &token, const QJsonObject &body)
     {
-        QNetworkRequest request(QUrl(m_url + path));
-        const QByteArray text
-            = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-        const auto s = marevo::client::signRequest(m_key, method, path,
-            text.isEmpty() ? marevo::client::kEmptyBodyText : text, QDateTime::currentMSecsSinceEpoch());
-        request.setRawHeader("X-Client-Type", "desktop");
-        request.setRawHeader("X-App-Timestamp", s.timestamp);
-        request.setRawHeader("X-App-Signature", s.signature);
-        if (!token.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + token);
-        if (!text.isEmpty())
-            request.setRawHeader("Content-Type", "application/json");
-        QNetworkReply *reply = m_network.sendCustomRequest(request, method, text);
-        QSignalSpy done(reply, &QNetworkReply::finished);
-        done.wait(20000);
-        reply->deleteLater();
-        return QJsonDocument::fromJson(reply->readAll()).object();
+        return m_service.call(method, path, token, body);
     }
 
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(startService("0"));
-        ApiClient::instance()->configure(m_url, m_key);
+        QVERIFY(m_service.start(QStringLiteral(SERVICE_PATH), m_data.path(), m_key, true, 20000));
+        ApiClient::instance()->configure(m_service.url(), m_key);
     }
-    void cleanupTestCase()
-    {
-        m_service.terminate();
-        m_service.waitForFinished(10000);
-    }
+    void cleanupTestCase() { m_service.stop(); }
 
     void liveEventsAndReconnection()
     {
@@ -120,11 +76,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(chat->totalUnread(), 5, kPageWaitMs);
 
         // The service goes away and comes back on the same address: the channel reconnects.
-        const QString port = m_url.section(':', -1);
-        m_service.terminate();
-        QVERIFY(m_service.waitForFinished(10000));
+        m_service.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!ws->isConnected(), kPageWaitMs);
-        QVERIFY(startService(port));
+        QVERIFY(m_service.restart());
         QTRY_VERIFY_WITH_TIMEOUT(ws->isConnected(), 40000);
         QCOMPARE(ws->failedAttempts(), 0);
     }

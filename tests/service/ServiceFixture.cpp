@@ -131,6 +131,6 @@ ServiceFixture::Reply ServiceFixture::finish(QNetworkReply *reply)
 
 QPair<QByteArray, QByteArray> ServiceFixture::sessionFor(const QString &handle)
 {
-    const auto issued = m_core->tokens().startSession(SeedContext::userId(handle));
+    const auto issued = m_core->context().tokens.startSession(SeedContext::userId(handle));
     return {issued.accessToken.toUtf8(), issued.refreshToken.toUtf8()};
 }

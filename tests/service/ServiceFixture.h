@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ServiceContext.h"
 #include "core/ServiceCore.h"
 
 #include <QJsonObject>

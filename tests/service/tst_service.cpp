@@ -1,13 +1,14 @@
-#include "ServiceFixture.h"
+#include "ServiceTestBase.h"
 
+#include "auth/AccountsSeed.h"
 #include "auth/TokenStore.h"
 #include "core/ApiResponse.h"
 #include "core/Pagination.h"
 #include "core/RequestSignature.h"
+#include "core/ServiceModules.h"
 #include "db/Database.h"
 #include "db/Migrations.h"
 #include "organizations/OrganizationAccess.h"
-#include "seed/AccountsSeed.h"
 #include "seed/SeedContext.h"
 #include "ws/WebSocketHub.h"
 
@@ -24,7 +25,6 @@
 
 namespace {
 const QString sessionExpired = QStringLiteral("Sesión expirada, inicia sesión de nuevo");
-constexpr qint64 Minute = 60 * 1000;
 
 QByteArray refreshBody(const QByteArray &refreshToken)
 {
@@ -43,13 +43,11 @@ int countRows(Database &db, const QString &table)
 }
 } // namespace
 
-class TestService : public QObject
+class TestService : public ServiceTestBase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceFixture> m_service;
-
     // The multipart form answer as an ordered list, read from the raw JSON text.
     static QList<QPair<QString, QString>> orderedFields(const QByteArray &answer);
     QPair<QString, QList<QPair<QString, QString>>> uploadForm(
@@ -80,24 +78,26 @@ private slots:
     void organizationRoles();
     void paginationFromQuery_data();
     void paginationFromQuery();
+    void bodyMemberTypes_data();
+    void bodyMemberTypes();
 
     void webSocketDeliversToSignedInUser();
     void webSocketRefusesBadToken();
 
     void restartKeepsDataAndSkipsSeed();
+    void routeWithoutAccessStopsTheStart();
+    void executableListsRoutesWithTheirAccess();
     void executableListensAndStopsOnSigterm();
 };
 
 void TestService::initTestCase()
 {
-    m_service = std::make_unique<ServiceFixture>(64 * 1024);
-    QString error;
-    QVERIFY2(m_service->start(&error), qPrintable(error));
+    QVERIFY(startService({}, 64 * 1024));
 }
 
 void TestService::cleanupTestCase()
 {
-    m_service.reset();
+    stopService();
 }
 
 void TestService::signatureMatchesKnownValues()
@@ -531,7 +531,7 @@ void TestService::organizationRoles()
     QFETCH(QString, organization);
     QFETCH(int, minimum);
     QFETCH(int, status);
-    const auto refusal = m_service->core().organizations().require(
+    const auto refusal = m_service->core().context().organizations.require(
         SeedContext::userId(user), SeedContext::organizationId(organization), OrgRole(minimum));
     QCOMPARE(refusal ? refusal->status() : 0, status);
 }
@@ -570,18 +570,113 @@ void TestService::paginationFromQuery()
     QCOMPARE(pagination.value(QStringLiteral("totalPages")).toInteger(), totalPages);
 }
 
+void TestService::bodyMemberTypes_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    // Empty: the answer is not a refusal.
+    QTest::addColumn<QString>("error");
+
+    const QByteArray church
+        = "/api/organizations/" + SeedContext::organizationId(QStringLiteral("iglesia")).toUtf8();
+    const QByteArray messages = church + "/conversations/"
+        + SeedContext::id(QStringLiteral("conversation/iglesia-alabanza")).toUtf8() + "/messages";
+    const QByteArray verse = "/api/bible/books/JHN/chapters/3/verses/16";
+    const QString general = QStringLiteral("Los datos enviados no tienen el formato esperado");
+    const QString nameRequired = QStringLiteral("El nombre es obligatorio");
+
+    // A broken rule answers 422 with its text, whatever JSON type the member had.
+    QTest::newRow("organization name as a list")
+        << QByteArray("POST") << QByteArray("/api/organizations") << QByteArray(R"({"name":["Capilla"]})")
+        << 422 << nameRequired;
+    QTest::newRow("organization body as a list")
+        << QByteArray("POST") << QByteArray("/api/organizations") << QByteArray(R"([{"name":"Capilla"}])")
+        << 422 << nameRequired;
+    QTest::newRow("organization description as a number")
+        << QByteArray("POST") << QByteArray("/api/organizations")
+        << QByteArray(R"({"name":"Capilla","description":5})") << 422 << general;
+    QTest::newRow("organization slug as an object")
+        << QByteArray("POST") << QByteArray("/api/organizations")
+        << QByteArray(R"({"name":"Capilla","slug":{}})") << 422 << general;
+    QTest::newRow("message content null")
+        << QByteArray("POST") << messages << QByteArray(R"({"content":null})") << 422
+        << QStringLiteral("El mensaje no puede estar vacío");
+    QTest::newRow("reply id as a number")
+        << QByteArray("POST") << messages << QByteArray(R"({"content":"Amén","replyToId":7})") << 422
+        << QStringLiteral("El mensaje al que respondes no existe en esta conversación");
+    QTest::newRow("highlight color null")
+        << QByteArray("PUT") << verse + "/highlight" << QByteArray(R"({"color":null})") << 422
+        << QStringLiteral("Color de resaltado no válido");
+    QTest::newRow("annotation as an object")
+        << QByteArray("PUT") << verse + "/annotation" << QByteArray(R"({"content":{"texto":"Gracia"}})")
+        << 422 << QStringLiteral("La anotación no puede estar vacía");
+    QTest::newRow("file size as text")
+        << QByteArray("POST") << QByteArray("/api/storage/upload-url") << QByteArray(R"({"fileSize":"10"})")
+        << 422 << QStringLiteral("El tamaño del archivo no es válido");
+    QTest::newRow("file size with a fraction")
+        << QByteArray("POST") << QByteArray("/api/storage/upload-url") << QByteArray(R"({"fileSize":1.5})")
+        << 422 << QStringLiteral("El tamaño del archivo no es válido");
+    QTest::newRow("content type as a number")
+        << QByteArray("POST") << QByteArray("/api/storage/upload-url") << QByteArray(R"({"contentType":3})")
+        << 422 << QStringLiteral("El tipo de archivo no es válido");
+    QTest::newRow("file name as a list") << QByteArray("POST") << QByteArray("/api/storage/upload-url")
+                                         << QByteArray(R"({"fileName":[]})") << 422 << general;
+
+    // The account forms keep answering 400.
+    QTest::newRow("first name as a number")
+        << QByteArray("POST") << QByteArray("/api/auth/register")
+        << QByteArray(
+               R"({"firstName":1,"lastName":"Pérez","email":"ana@ejemplo.org","password":"contraseña-1"})")
+        << 400 << nameRequired;
+    QTest::newRow("sign-in e-mail null") << QByteArray("POST") << QByteArray("/api/auth/login")
+                                         << QByteArray(R"({"email":null,"password":"x"})") << 400
+                                         << QStringLiteral("El correo electrónico es obligatorio");
+    QTest::newRow("reset token as a list")
+        << QByteArray("POST") << QByteArray("/api/auth/reset-password")
+        << QByteArray(R"({"token":[],"password":"contraseña-1"})") << 400 << general;
+    QTest::newRow("refresh token as a number") << QByteArray("POST") << QByteArray("/api/auth/refresh")
+                                               << QByteArray(R"({"refreshToken":5})") << 400 << general;
+
+    // Optional members may be null.
+    QTest::newRow("organization without slug and description")
+        << QByteArray("POST") << QByteArray("/api/organizations")
+        << QByteArray(R"({"name":"Capilla nula","slug":null,"description":null})") << 201 << QString();
+    QTest::newRow("message without reply")
+        << QByteArray("POST") << messages << QByteArray(R"({"content":"Amén","replyToId":null})") << 201
+        << QString();
+    QTest::newRow("upload form without details")
+        << QByteArray("POST") << QByteArray("/api/storage/upload-url")
+        << QByteArray(R"({"fileName":null,"contentType":null,"fileSize":null})") << 200 << QString();
+}
+
+void TestService::bodyMemberTypes()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+
+    const auto reply = call(method, path, tokenFor(QStringLiteral("admin")), body);
+    QCOMPARE(reply.status, status);
+    if (!error.isEmpty())
+        QCOMPARE(reply.error(), error);
+}
+
 void TestService::webSocketDeliversToSignedInUser()
 {
     const auto access = m_service->sessionFor(QStringLiteral("member")).first;
     QWebSocket socket;
     QSignalSpy connected(&socket, &QWebSocket::connected);
     QSignalSpy frames(&socket, &QWebSocket::textMessageReceived);
-    QSignalSpy joined(&m_service->core().hub(), &WebSocketHub::clientConnected);
+    QSignalSpy joined(&m_service->core().context().hub, &WebSocketHub::clientConnected);
     socket.open(QUrl(wsBase(*m_service) + QStringLiteral("/api/ws?token=") + QString::fromUtf8(access)));
     QVERIFY(connected.wait());
     QTRY_COMPARE(joined.size(), 1);
 
-    WebSocketHub &hub = m_service->core().hub();
+    WebSocketHub &hub = m_service->core().context().hub;
     QCOMPARE(hub.sendToUser(SeedContext::userId(QStringLiteral("member")), QStringLiteral("message:new"),
                  QJsonObject {{QStringLiteral("conversationId"), QStringLiteral("c1")}}),
         1);
@@ -617,7 +712,7 @@ void TestService::webSocketRefusesBadToken()
     socket.open(QUrl(wsBase(*m_service) + QStringLiteral("/api/ws?token=falso")));
     QVERIFY(disconnected.wait());
     QCOMPARE(socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
-    QCOMPARE(m_service->core().hub().connectionCount(), 0);
+    QCOMPARE(m_service->core().context().hub.connectionCount(), 0);
 }
 
 void TestService::restartKeepsDataAndSkipsSeed()
@@ -631,14 +726,67 @@ void TestService::restartKeepsDataAndSkipsSeed()
     {
         ServiceCore first(config);
         QVERIFY2(first.start(), qPrintable(first.errorString()));
-        refreshToken = first.tokens().startSession(SeedContext::userId(QStringLiteral("admin"))).refreshToken;
+        refreshToken
+            = first.context().tokens.startSession(SeedContext::userId(QStringLiteral("admin"))).refreshToken;
     }
     ServiceCore second(config);
     QVERIFY2(second.start(), qPrintable(second.errorString()));
     QCOMPARE(countRows(second.database(), QStringLiteral("users")), AccountsSeed::accounts().size());
     QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 3);
-    QCOMPARE(countRows(second.database(), QStringLiteral("schema_migrations")), Migrations::all().size());
-    QVERIFY(second.tokens().sessionForRefreshToken(refreshToken).has_value());
+    QCOMPARE(countRows(second.database(), QStringLiteral("domain_migrations")),
+        Migrations::load(QStringList {Migrations::coreDomain} + second.moduleNames()).size());
+    QVERIFY(second.context().tokens.sessionForRefreshToken(refreshToken).has_value());
+}
+
+namespace {
+// A domain that forgets to say who may call one of its routes.
+class ForgetfulModule : public ServiceModule
+{
+public:
+    QString name() const override { return QStringLiteral("olvido"); }
+    void install(ApiRouter &router, const ServiceContext &) override
+    {
+        router.get(QStringLiteral("/api/abierta"), [](ApiRequest &) { return ApiResponse::noContent(); },
+            {.access = RouteAccess::anyone()});
+        router.post(
+            QStringLiteral("/api/olvidada/{id}"), [](ApiRequest &) { return ApiResponse::noContent(); });
+    }
+};
+} // namespace
+
+void TestService::routeWithoutAccessStopsTheStart()
+{
+    QTemporaryDir dir;
+    ServiceConfig config;
+    config.port = 0;
+    config.dataDir = dir.path();
+    auto modules = ServiceModules::create();
+    modules.push_back(std::make_unique<ForgetfulModule>());
+    ServiceCore service(config, std::move(modules));
+    QVERIFY(!service.start());
+    QCOMPARE(service.errorString(),
+        QStringLiteral("Ruta registrada sin acceso declarado: POST /api/olvidada/{id}"));
+    QCOMPARE(service.port(), quint16(0));
+}
+
+void TestService::executableListsRoutesWithTheirAccess()
+{
+    QProcess service;
+    service.start(QStringLiteral(MAREVO_SERVICE_PATH), {"--routes"});
+    QVERIFY(service.waitForFinished(30000));
+    QCOMPARE(service.exitCode(), 0);
+    const QStringList lines
+        = QString::fromUtf8(service.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+
+    QStringList expected;
+    for (const ApiRouter::RouteInfo &route : m_service->core().router().routes())
+        expected.append(
+            QString::fromLatin1(route.method) + u' ' + route.pattern + u' ' + route.access->toString());
+    QCOMPARE(lines, expected);
+    QVERIFY(lines.contains(QStringLiteral(
+        "POST /api/organizations/{orgId}/conversations/{conversationId}/messages member(viewer, chat)")));
+    QVERIFY(lines.contains(QStringLiteral("GET /api/users/me signed-in")));
+    QVERIFY(lines.contains(QStringLiteral("GET /api/bible/versions public")));
 }
 
 void TestService::executableListensAndStopsOnSigterm()

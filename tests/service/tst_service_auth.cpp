@@ -1,4 +1,4 @@
-#include "ServiceFixture.h"
+#include "ServiceTestBase.h"
 
 #include "db/Database.h"
 
@@ -15,8 +15,6 @@
 #include <csignal>
 
 namespace {
-constexpr qint64 Minute = 60 * 1000;
-constexpr qint64 Hour = 60 * Minute;
 const QString wrongCredentials = QStringLiteral("Correo electrónico o contraseña incorrectos");
 const QString tooMany = QStringLiteral("Demasiadas solicitudes, espera un momento e inténtalo de nuevo");
 const QString resetLinkInvalid
@@ -26,28 +24,22 @@ const QString shortPassword = QStringLiteral("La contraseña debe tener al menos
 const QString invalidEmail = QStringLiteral("Ingresa un correo electrónico válido");
 const QString demoPassword = QStringLiteral("marevo-demo");
 
-QByteArray json(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 QJsonObject credentials(const QString &email, const QString &password)
 {
     return {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
 }
 } // namespace
 
-class TestServiceAuth : public QObject
+class TestServiceAuth : public ServiceTestBase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceFixture> m_service;
     int m_accounts = 0;
 
     ServiceFixture::Reply post(const QByteArray &path, const QJsonObject &body, const QByteArray &bearer = {})
     {
-        return m_service->send({.method = "POST", .path = path, .body = json(body), .bearer = bearer});
+        return call("POST", path, bearer, body);
     }
     ServiceFixture::Reply login(const QString &email, const QString &password)
     {
@@ -110,7 +102,7 @@ private slots:
     void initTestCase();
     // Every test starts outside the sign-in limiter's window of the ones before it.
     void init() { m_service->advance(16 * Minute); }
-    void cleanupTestCase() { m_service.reset(); }
+    void cleanupTestCase() { stopService(); }
 
     void registerValidation_data();
     void registerValidation();
@@ -142,9 +134,7 @@ private slots:
 
 void TestServiceAuth::initTestCase()
 {
-    m_service = std::make_unique<ServiceFixture>();
-    QString error;
-    QVERIFY2(m_service->start(&error), qPrintable(error));
+    QVERIFY(startService());
 }
 
 void TestServiceAuth::registerValidation_data()

@@ -1,34 +1,21 @@
-#include "ServiceFixture.h"
+#include "ServiceTestBase.h"
 
-#include "seed/BibleSeed.h"
+#include "bible/BibleSeed.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
-class TestServiceBible : public QObject
+class TestServiceBible : public ServiceTestBase
 {
     Q_OBJECT
 
 private:
     // One service for the whole program: the import reads whole modules. Each test of readers'
     // marks works in a chapter of its own.
-    std::unique_ptr<ServiceFixture> m_service;
     QByteArray m_member;
     QByteArray m_viewer;
-
-    ServiceFixture::Reply call(const QByteArray &method, const QByteArray &path, const QByteArray &bearer,
-        const QJsonObject &body = {})
-    {
-        ServiceFixture::Request request;
-        request.method = method;
-        request.path = path;
-        request.bearer = bearer;
-        if (method == "PUT")
-            request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-        return m_service->send(request);
-    }
 
     QJsonArray list(const QByteArray &path, const QByteArray &bearer)
     {
@@ -83,10 +70,7 @@ private slots:
 
 void TestServiceBible::initTestCase()
 {
-    m_service = std::make_unique<ServiceFixture>();
-    m_service->setBibleVersions({QStringLiteral("rv1909"), QStringLiteral("kjv")});
-    QString error;
-    QVERIFY2(m_service->start(&error), qPrintable(error));
+    QVERIFY(startService({QStringLiteral("rv1909"), QStringLiteral("kjv")}));
     m_member = m_service->sessionFor(QStringLiteral("member")).first;
     m_viewer = m_service->sessionFor(QStringLiteral("viewer")).first;
 }

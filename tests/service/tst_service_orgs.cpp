@@ -1,14 +1,14 @@
-#include "ServiceFixture.h"
+#include "ServiceTestBase.h"
 
 #include "auth/TokenStore.h"
 #include "auth/Users.h"
-#include "chat/ChatRoutes.h"
+#include "chat/ChatModule.h"
 #include "chat/Conversations.h"
 #include "db/Database.h"
 #include "organizations/OrgFeatures.h"
 #include "organizations/OrganizationAccess.h"
 #include "organizations/OrganizationRecords.h"
-#include "organizations/OrganizationRoutes.h"
+#include "organizations/OrganizationsModule.h"
 #include "seed/SeedContext.h"
 #include "ws/WebSocketHub.h"
 
@@ -20,14 +20,8 @@
 #include <QWebSocket>
 
 namespace {
-constexpr qint64 Minute = 60 * 1000;
 const QString sessionExpired = QStringLiteral("Sesión expirada, inicia sesión de nuevo");
 const QString signInFirst = QStringLiteral("Inicia sesión para continuar");
-
-QByteArray json(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 QJsonObject parse(const QString &text)
 {
@@ -75,15 +69,12 @@ QString summary(const QJsonObject &organization)
 }
 } // namespace
 
-class TestServiceOrgs : public QObject
+class TestServiceOrgs : public ServiceTestBase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceFixture> m_service;
     int m_accounts = 0;
-
-    QByteArray tokenFor(const QString &handle) { return m_service->sessionFor(handle).first; }
 
     // A new account that belongs to no organization, signed in; its id goes to `userId`.
     QByteArray freshAccount(QString *userId = nullptr)
@@ -94,16 +85,10 @@ private:
         user.firstName = QStringLiteral("Ana");
         user.lastName = QStringLiteral("Pérez");
         user.role = QStringLiteral("user");
-        m_service->core().users().insert(user, "sin-contraseña", m_service->now());
+        m_service->core().context().users.insert(user, "sin-contraseña", m_service->now());
         if (userId)
             *userId = user.id;
-        return m_service->core().tokens().startSession(user.id).accessToken.toUtf8();
-    }
-
-    ServiceFixture::Reply call(const QByteArray &method, const QByteArray &path, const QByteArray &bearer,
-        const QByteArray &body = {})
-    {
-        return m_service->send({.method = method, .path = path, .body = body, .bearer = bearer});
+        return m_service->core().context().tokens.startSession(user.id).accessToken.toUtf8();
     }
 
     // The caller's conversations in the organization; empty when the request failed.
@@ -138,7 +123,7 @@ private:
     // Opens a socket and waits until the hub has taken it in.
     bool connectSocket(QWebSocket &socket, const QByteArray &token)
     {
-        QSignalSpy joined(&m_service->core().hub(), &WebSocketHub::clientConnected);
+        QSignalSpy joined(&m_service->core().context().hub, &WebSocketHub::clientConnected);
         socket.open(socketUrl(token));
         return joined.wait(10000);
     }
@@ -189,20 +174,18 @@ private slots:
 
 void TestServiceOrgs::initTestCase()
 {
-    m_service = std::make_unique<ServiceFixture>();
-    QString error;
-    QVERIFY2(m_service->start(&error), qPrintable(error));
+    QVERIFY(startService());
 }
 
 void TestServiceOrgs::cleanupTestCase()
 {
-    m_service.reset();
+    stopService();
 }
 
 // Sockets a test leaves behind are gone before the next one counts connections.
 void TestServiceOrgs::cleanup()
 {
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->core().hub().connectionCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->core().context().hub.connectionCount(), 0, 10000);
 }
 
 void TestServiceOrgs::organizationList_data()
@@ -261,7 +244,7 @@ void TestServiceOrgs::createOrganization()
     QVERIFY(record.value(QStringLiteral("logoUrl")).isNull());
     QVERIFY(!record.contains(QStringLiteral("enabledFeatures")));
     const QString id = record.value(QStringLiteral("id")).toString();
-    QCOMPARE(m_service->core().organizations().roleOf(userId, id), OrgRole::Admin);
+    QCOMPARE(m_service->core().context().organizations.roleOf(userId, id), OrgRole::Admin);
 
     const auto second = call("POST", "/api/organizations", creator,
         json({{QStringLiteral("name"), QStringLiteral("Iglesia Bautista Central")},
@@ -291,29 +274,29 @@ void TestServiceOrgs::createOrganizationRefused_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");
     const QByteArray longText(101, 'a');
-    QTest::newRow("no name") << QByteArray("{\"slug\":\"mi-iglesia\"}") << 400
-                             << OrganizationRoutes::nameRequired;
-    QTest::newRow("blank name") << QByteArray("{\"name\":\"   \"}") << 400
-                                << OrganizationRoutes::nameRequired;
-    QTest::newRow("name not a text") << QByteArray("{\"name\":42}") << 400
-                                     << OrganizationRoutes::nameRequired;
-    QTest::newRow("name too long") << "{\"name\":\"" + longText + "\"}" << 400
-                                   << OrganizationRoutes::nameTooLong;
+    QTest::newRow("no name") << QByteArray("{\"slug\":\"mi-iglesia\"}") << 422
+                             << OrganizationsModule::nameRequired;
+    QTest::newRow("blank name") << QByteArray("{\"name\":\"   \"}") << 422
+                                << OrganizationsModule::nameRequired;
+    QTest::newRow("name not a text") << QByteArray("{\"name\":42}") << 422
+                                     << OrganizationsModule::nameRequired;
+    QTest::newRow("name too long") << "{\"name\":\"" + longText + "\"}" << 422
+                                   << OrganizationsModule::nameTooLong;
     QTest::newRow("slug with capitals and blanks")
-        << QByteArray("{\"name\":\"Mi iglesia\",\"slug\":\"Mi Iglesia\"}") << 400
-        << OrganizationRoutes::slugInvalid;
+        << QByteArray("{\"name\":\"Mi iglesia\",\"slug\":\"Mi Iglesia\"}") << 422
+        << OrganizationsModule::slugInvalid;
     QTest::newRow("slug with a double hyphen")
-        << QByteArray("{\"name\":\"Mi iglesia\",\"slug\":\"mi--iglesia\"}") << 400
-        << OrganizationRoutes::slugInvalid;
+        << QByteArray("{\"name\":\"Mi iglesia\",\"slug\":\"mi--iglesia\"}") << 422
+        << OrganizationsModule::slugInvalid;
     QTest::newRow("name that gives no slug")
-        << QByteArray("{\"name\":\"¡¿?!\"}") << 400 << OrganizationRoutes::slugInvalid;
-    QTest::newRow("slug too long") << "{\"name\":\"Mi iglesia\",\"slug\":\"" + longText + "\"}" << 400
-                                   << OrganizationRoutes::slugTooLong;
+        << QByteArray("{\"name\":\"¡¿?!\"}") << 422 << OrganizationsModule::slugInvalid;
+    QTest::newRow("slug too long") << "{\"name\":\"Mi iglesia\",\"slug\":\"" + longText + "\"}" << 422
+                                   << OrganizationsModule::slugTooLong;
     QTest::newRow("description too long")
-        << "{\"name\":\"Mi iglesia\",\"description\":\"" + QByteArray(1001, 'd') + "\"}" << 400
-        << OrganizationRoutes::descriptionTooLong;
+        << "{\"name\":\"Mi iglesia\",\"description\":\"" + QByteArray(1001, 'd') + "\"}" << 422
+        << OrganizationsModule::descriptionTooLong;
     QTest::newRow("slug taken") << QByteArray("{\"name\":\"Otra\",\"slug\":\"iglesia-comunidad-de-gracia\"}")
-                                << 409 << OrganizationRoutes::slugTaken;
+                                << 409 << OrganizationsModule::slugTaken;
 }
 
 void TestServiceOrgs::createOrganizationRefused()
@@ -480,10 +463,12 @@ void TestServiceOrgs::chatFeatureSwitch()
     QCOMPARE(created.status, 201);
     const QString orgId = created.data().value(QStringLiteral("id")).toString();
     if (!features.isEmpty())
-        m_service->core().organizationRecords().setEnabledFeatures(orgId, parse(features), m_service->now());
+        OrganizationRecords(m_service->core().database())
+            .setEnabledFeatures(orgId, parse(features), m_service->now());
     const QString conversation = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_service->core().conversations().create(conversation, orgId, QStringLiteral("group"),
-        QStringLiteral("Oración"), userId, {{userId, QStringLiteral("admin")}}, m_service->now());
+    Conversations(m_service->core().database())
+        .create(conversation, orgId, QStringLiteral("group"), QStringLiteral("Oración"), userId,
+            {{userId, QStringLiteral("admin")}}, m_service->now());
 
     const QByteArray base = "/api/organizations/" + orgId.toUtf8() + "/conversations";
     const auto list = call("GET", base, token);
@@ -509,43 +494,43 @@ void TestServiceOrgs::postMessageRefused_data()
     const QString otherConversationsMessage = SeedContext::id(QStringLiteral("message/iglesia-general/1"));
     QTest::newRow("blank content") << "admin"
                                    << "iglesia"
-                                   << "iglesia-alabanza" << QByteArray("{\"content\":\"  \\n \"}") << 400
-                                   << ChatRoutes::contentRequired;
+                                   << "iglesia-alabanza" << QByteArray("{\"content\":\"  \\n \"}") << 422
+                                   << ChatModule::contentRequired;
     QTest::newRow("no content") << "admin"
                                 << "iglesia"
-                                << "iglesia-alabanza" << QByteArray("{}") << 400
-                                << ChatRoutes::contentRequired;
+                                << "iglesia-alabanza" << QByteArray("{}") << 422
+                                << ChatModule::contentRequired;
     QTest::newRow("content not a text")
         << "admin"
         << "iglesia"
-        << "iglesia-alabanza" << QByteArray("{\"content\":5}") << 400 << ChatRoutes::contentRequired;
+        << "iglesia-alabanza" << QByteArray("{\"content\":5}") << 422 << ChatModule::contentRequired;
     QTest::newRow("content too long")
         << "admin"
         << "iglesia"
         << "iglesia-alabanza"
-        << "{\"content\":\"" + QByteArray(5001, 'x') + "\"}" << 400 << ChatRoutes::contentTooLong;
+        << "{\"content\":\"" + QByteArray(5001, 'x') + "\"}" << 422 << ChatModule::contentTooLong;
     QTest::newRow("reply to another conversation's message")
         << "admin"
         << "iglesia"
         << "iglesia-alabanza"
-        << "{\"content\":\"Sí\",\"replyToId\":\"" + otherConversationsMessage.toUtf8() + "\"}" << 400
-        << ChatRoutes::replyNotFound;
+        << "{\"content\":\"Sí\",\"replyToId\":\"" + otherConversationsMessage.toUtf8() + "\"}" << 422
+        << ChatModule::replyNotFound;
     QTest::newRow("reply to nothing")
         << "admin"
         << "iglesia"
-        << "iglesia-alabanza" << QByteArray("{\"content\":\"Sí\",\"replyToId\":\"x\"}") << 400
-        << ChatRoutes::replyNotFound;
+        << "iglesia-alabanza" << QByteArray("{\"content\":\"Sí\",\"replyToId\":\"x\"}") << 422
+        << ChatModule::replyNotFound;
     QTest::newRow("member of the organization, not of the conversation")
         << "manager"
         << "iglesia"
-        << "iglesia-alabanza" << hello << 403 << ChatRoutes::notAParticipant;
+        << "iglesia-alabanza" << hello << 403 << ChatModule::notAParticipant;
     QTest::newRow("conversation of another organization")
         << "admin"
         << "seminario"
-        << "iglesia-alabanza" << hello << 404 << ChatRoutes::conversationNotFound;
+        << "iglesia-alabanza" << hello << 404 << ChatModule::conversationNotFound;
     QTest::newRow("unknown conversation") << "admin"
                                           << "iglesia"
-                                          << "ninguna" << hello << 404 << ChatRoutes::conversationNotFound;
+                                          << "ninguna" << hello << 404 << ChatModule::conversationNotFound;
     QTest::newRow("not a member of the organization")
         << "viewer"
         << "seminario"
@@ -646,7 +631,7 @@ void TestServiceOrgs::webSocketRefusesExpiredToken()
     {
         QWebSocket fresh;
         QVERIFY(connectSocket(fresh, token));
-        QSignalSpy left(&m_service->core().hub(), &WebSocketHub::clientDisconnected);
+        QSignalSpy left(&m_service->core().context().hub, &WebSocketHub::clientDisconnected);
         fresh.close();
         QVERIFY(left.wait(10000));
     }
@@ -658,12 +643,12 @@ void TestServiceOrgs::webSocketRefusesExpiredToken()
     QVERIFY(disconnected.wait(10000));
     QCOMPARE(late.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
     QCOMPARE(late.closeReason(), sessionExpired);
-    QCOMPARE(m_service->core().hub().connectionCount(), 0);
+    QCOMPARE(m_service->core().context().hub.connectionCount(), 0);
 }
 
 void TestServiceOrgs::keepAliveKeepsAnsweringSockets()
 {
-    WebSocketHub &hub = m_service->core().hub();
+    WebSocketHub &hub = m_service->core().context().hub;
     QWebSocket socket;
     QSignalSpy frames(&socket, &QWebSocket::textMessageReceived);
     QVERIFY(connectSocket(socket, tokenFor(QStringLiteral("viewer"))));
@@ -689,7 +674,7 @@ void TestServiceOrgs::keepAliveKeepsAnsweringSockets()
 
 void TestServiceOrgs::keepAliveDropsSilentSocket()
 {
-    WebSocketHub &hub = m_service->core().hub();
+    WebSocketHub &hub = m_service->core().context().hub;
     QWebSocket socket;
     QSignalSpy disconnected(&socket, &QWebSocket::disconnected);
     QVERIFY(connectSocket(socket, tokenFor(QStringLiteral("viewer"))));

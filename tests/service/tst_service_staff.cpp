@@ -1,4 +1,4 @@
-#include "ServiceFixture.h"
+#include "ServiceTestBase.h"
 
 #include "core/ServiceCore.h"
 #include "db/Database.h"
@@ -7,13 +7,11 @@
 #include <QJsonArray>
 #include <QTest>
 
-class TestServiceStaff : public QObject
+class TestServiceStaff : public ServiceTestBase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceFixture> m_service;
-
 private slots:
     void initTestCase();
     void signedOutIsRefused();
@@ -24,9 +22,7 @@ private slots:
 
 void TestServiceStaff::initTestCase()
 {
-    m_service = std::make_unique<ServiceFixture>();
-    QString error;
-    QVERIFY2(m_service->start(&error), qPrintable(error));
+    QVERIFY(startService());
 }
 
 void TestServiceStaff::signedOutIsRefused()

@@ -1,17 +1,29 @@
 #include "LocalService.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QMessageAuthenticationCode>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QUrl>
 
-bool LocalService::start(
-    const QString &program, const QString &dataDir, const QByteArray &signingKey, bool demo, int timeoutMs)
+bool LocalService::start(const QString &program, const QString &dataDir, const QByteArray &signingKey,
+    bool demo, int timeoutMs, quint16 port)
 {
+    m_program = program;
+    m_dataDir = dataDir;
+    m_demo = demo;
+    m_timeoutMs = timeoutMs;
     m_key = signingKey;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MAREVO_SIGNING_KEY"), QString::fromLatin1(signingKey));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir};
+    QStringList arguments {
+        QStringLiteral("--port"), QString::number(port), QStringLiteral("--data"), dataDir};
     if (demo)
         arguments << QStringLiteral("--seed") << QStringLiteral("demo");
     m_process.start(program, arguments);
@@ -28,6 +40,12 @@ bool LocalService::start(
         return false;
     m_url = line.mid(13);
     return true;
+}
+
+bool LocalService::restart()
+{
+    const QUrl address(m_url);
+    return start(m_program, m_dataDir, m_key, m_demo, m_timeoutMs, quint16(address.port()));
 }
 
 void LocalService::stop()
@@ -57,4 +75,32 @@ int LocalService::runClient(const QString &clientData, const QStringList &argume
     if (!client.waitForFinished(90000))
         return -1;
     return client.exitCode();
+}
+
+QJsonObject LocalService::call(
+    const QByteArray &method, const QString &path, const QByteArray &bearer, const QJsonObject &body)
+{
+    const QByteArray text
+        = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+    QNetworkRequest request(QUrl(m_url + path));
+    const QByteArray timestamp = QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    const QByteArray digest = QCryptographicHash::hash(
+        text.isEmpty() ? QByteArrayLiteral("\"\"") : text, QCryptographicHash::Sha256)
+                                  .toHex();
+    const QByteArray signedText
+        = timestamp + '.' + method + '.' + QUrl(path).path(QUrl::FullyEncoded).toLatin1() + '.' + digest;
+    request.setRawHeader("X-Client-Type", "desktop");
+    request.setRawHeader("X-App-Timestamp", timestamp);
+    request.setRawHeader("X-App-Signature",
+        QMessageAuthenticationCode::hash(signedText, m_key, QCryptographicHash::Sha256).toHex());
+    if (!bearer.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + bearer);
+    if (!text.isEmpty())
+        request.setRawHeader("Content-Type", "application/json");
+    QNetworkReply *reply = m_network.sendCustomRequest(request, method, text);
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    if (!reply->isFinished())
+        done.wait(20000);
+    reply->deleteLater();
+    return QJsonDocument::fromJson(reply->readAll()).object();
 }

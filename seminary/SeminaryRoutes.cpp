@@ -1,0 +1,38 @@
+#include "SeminaryRoutes.h"
+
+#include "Navigation.h"
+#include "RouteGroup.h"
+
+namespace marevo::seminary {
+
+using namespace marevo::shell;
+
+void registerRoutes(RouteTable &table)
+{
+    RouteGroup(table, QStringLiteral("seminary"), QStringLiteral("/organizations/$orgId/seminary"),
+        {.signedIn = true, .feature = QStringLiteral("seminary")})
+        .add(QString())
+        .add(QStringLiteral("/new"))
+        .add(QStringLiteral("/$courseSlug"))
+        .add(QStringLiteral("/$courseSlug/edit"))
+        .add(QStringLiteral("/$courseSlug/lessons/$lessonId"))
+        .add(QStringLiteral("/$courseSlug/quizzes/$quizId"))
+        .add(QStringLiteral("/$courseSlug/quizzes/$quizId/edit"))
+        .add(QStringLiteral("/$courseSlug/quizzes/$quizId/results"));
+}
+
+void registerNavigation(NavigationRegistry &navigation)
+{
+    navigation.add(NavOrder::Seminary, [](const NavigationInput &in) -> QList<NavEntry> {
+        if (!in.featureOn("seminary"))
+            return {};
+        const QString base = in.organizationPath() + QStringLiteral("/seminary");
+        QList<NavChild> children {navChild(in, QStringLiteral("Cursos"), base, QStringLiteral("school"))};
+        if (in.featureOn("aiAssistant"))
+            children.append(navChild(in, QStringLiteral("Asistente IA"), base + QStringLiteral("/ai"),
+                QStringLiteral("auto_awesome")));
+        return {navSection(in, QStringLiteral("Seminario"), base, QStringLiteral("menu_book"), children)};
+    });
+}
+
+} // namespace marevo::seminary

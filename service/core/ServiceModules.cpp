@@ -1,0 +1,26 @@
+#include "ServiceModules.h"
+
+#include "admin/AdminModule.h"
+#include "auth/AuthModule.h"
+#include "bible/BibleModule.h"
+#include "chat/ChatModule.h"
+#include "organizations/OrganizationsModule.h"
+#include "storage/StorageModule.h"
+#include "users/UsersModule.h"
+
+namespace ServiceModules {
+
+std::vector<std::unique_ptr<ServiceModule>> create()
+{
+    std::vector<std::unique_ptr<ServiceModule>> modules;
+    modules.push_back(std::make_unique<AuthModule>());
+    modules.push_back(std::make_unique<UsersModule>());
+    modules.push_back(std::make_unique<AdminModule>());
+    modules.push_back(std::make_unique<StorageModule>());
+    modules.push_back(std::make_unique<OrganizationsModule>());
+    modules.push_back(std::make_unique<ChatModule>());
+    modules.push_back(std::make_unique<BibleModule>());
+    return modules;
+}
+
+} // namespace ServiceModules

@@ -1,0 +1,72 @@
+#include "OrganizationsSeed.h"
+
+#include "db/Database.h"
+#include "organizations/OrganizationRecords.h"
+#include "seed/SeedContext.h"
+
+#include <QJsonObject>
+
+namespace {
+struct Membership
+{
+    const char *organization;
+    const char *user;
+    const char *role;
+    int joinedDaysAgo;
+};
+} // namespace
+
+void OrganizationsSeed::run(SeedContext &context)
+{
+    Database &db = context.db();
+    OrganizationRecords organizations(db);
+    const auto addOrganization = [&](const QString &handle, const QString &name, const QString &description,
+                                     int age, const std::optional<QJsonObject> &features) {
+        const QString id = SeedContext::organizationId(handle);
+        db.exec(QStringLiteral("INSERT INTO organizations (id, name, slug, description, logo_url, created_at,"
+                               " updated_at) VALUES (?, ?, ?, ?, NULL, ?, ?)"),
+            {id, name, OrganizationRecords::slugFromName(name), description, context.daysAgo(age),
+                context.daysAgo(age)});
+        if (features)
+            organizations.setEnabledFeatures(id, *features, context.daysAgo(age));
+    };
+    addOrganization(QStringLiteral("iglesia"), QStringLiteral("Iglesia Comunidad de Gracia"),
+        QStringLiteral("Una comunidad que crece en la Palabra, la adoración y el servicio."), 150,
+        QJsonObject {{QStringLiteral("seminary"), false}});
+    addOrganization(QStringLiteral("seminario"), QStringLiteral("Seminario Bíblico Monte Sion"),
+        QStringLiteral("Formación teológica para líderes y ministerios."), 140, std::nullopt);
+    addOrganization(QStringLiteral("ministerio"), QStringLiteral("Ministerio Juvenil Nueva Generación"),
+        QStringLiteral("Jóvenes que sirven, adoran y crecen juntos."), 60,
+        QJsonObject {
+            {QStringLiteral("seminary"), false},
+            {QStringLiteral("worship"), true},
+            {QStringLiteral("worshipMedia"), false},
+            {QStringLiteral("chat"), true},
+            {QStringLiteral("bible"), true},
+            {QStringLiteral("aiAssistant"), false},
+            {QStringLiteral("people"), false},
+            {QStringLiteral("documents"), false},
+            {QStringLiteral("pastoral"), false},
+        });
+
+    const Membership memberships[] = {
+        {"iglesia", "admin", "admin", 100},
+        {"iglesia", "manager", "manager", 100},
+        {"iglesia", "contributor", "contributor", 100},
+        {"iglesia", "member", "member", 100},
+        {"iglesia", "viewer", "viewer", 100},
+        {"seminario", "admin", "admin", 100},
+        {"seminario", "contributor", "contributor", 100},
+        {"seminario", "member", "member", 100},
+        {"ministerio", "manager", "admin", 50},
+        {"ministerio", "member", "contributor", 50},
+        {"ministerio", "admin", "member", 50},
+    };
+    for (const Membership &m : memberships) {
+        db.exec(QStringLiteral("INSERT INTO organization_members (organization_id, user_id, role, joined_at)"
+                               " VALUES (?, ?, ?, ?)"),
+            {SeedContext::organizationId(QString::fromLatin1(m.organization)),
+                SeedContext::userId(QString::fromLatin1(m.user)), QString::fromLatin1(m.role),
+                context.daysAgo(m.joinedDaysAgo)});
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// Header only: an end-to-end test that includes it links the host and shell libraries (and the
+// feature modules its screens need) besides marevo_test_support.
+#include "AppModules.h"
+#include "HostSettings.h"
+#include "LocalService.h"
+#include "LocalStore.h"
+#include "QuickWait.h"
+#include "WindowHost.h"
+
+#include <QGuiApplication>
+#include <QProcessEnvironment>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+namespace marevo::test {
+
+// The parent side of an end-to-end test: the local service on a free port with its own data
+// folder and a random signing key, and the client runs, each a child process of the test program
+// with its own (kept) client data folder, so a run after another is a real restart.
+class E2ETestBase : public QObject
+{
+protected:
+    // Starts marevo-service (`program`); with `demo`, the demo world and Bible text load first.
+    bool startService(const QString &program, bool demo)
+    {
+        return m_service.start(program, m_serviceData.path(), m_key, demo);
+    }
+    // One client run (`--phase name arguments...`); its exit status, 0 when the phase went well.
+    int phase(const QStringList &arguments, const QList<QPair<QString, QString>> &environment = {})
+    {
+        return m_service.runClient(m_clientData.path(), arguments, environment);
+    }
+
+    QTemporaryDir m_serviceData;
+    QTemporaryDir m_clientData;
+    LocalService m_service;
+    const QByteArray m_key = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+};
+
+// The client side: the application's main window, as a client run sees it.
+inline QQuickWindow *mainWindow()
+{
+    return WindowHost::instance()->window(QStringLiteral("main"));
+}
+
+inline QObject *mainRouter()
+{
+    return mainWindow() ? mainWindow()->findChild<QObject *>(QStringLiteral("router")) : nullptr;
+}
+
+// Starts the application at `startPath` the way the executable does and waits until the window
+// shows and its first navigation (after the stored session is read) is done. 0 when it did, else
+// the exit status of the failed step: 9 settings, 10 start-up, 11 no window, 12 no navigation.
+inline int startClient(QQmlApplicationEngine &engine, const QString &startPath)
+{
+    QString error;
+    const auto settings = marevo::HostSettings::assemble(
+        {QStringLiteral("marevo")}, QProcessEnvironment::systemEnvironment(), &error);
+    if (!settings)
+        return 9;
+    marevo::HostSettings::setCurrent(*settings);
+    if (!marevo::app::start(engine, startPath).isEmpty())
+        return 10;
+    if (!mainWindow() || !QTest::qWaitForWindowExposed(mainWindow(), kPageWaitMs))
+        return 11;
+    if (!waitFor([] { return mainRouter() && !mainRouter()->property("path").toString().isEmpty(); }))
+        return 12;
+    return 0;
+}
+
+// Lets the client store what it keeps before the run ends.
+inline void finishClient()
+{
+    waitFor([] { return !LocalStore::instance()->hasPendingWrites(); }, 10000);
+}
+
+// The program's main(): with "--phase <name> [argument]" it is one client run (`runPhase`), else
+// it runs the test object.
+template<typename Test>
+int e2eMain(
+    int argc, char *argv[], const std::function<int(const QString &phase, const QString &argument)> &runPhase)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--phase") == 0) {
+        QGuiApplication app(argc, argv);
+        return runPhase(QString::fromLatin1(argv[2]), argc > 3 ? QString::fromUtf8(argv[3]) : QString());
+    }
+    QCoreApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace marevo::test

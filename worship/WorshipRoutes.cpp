@@ -1,0 +1,77 @@
+#include "WorshipRoutes.h"
+
+#include "Navigation.h"
+#include "RouteGroup.h"
+
+namespace marevo::worship {
+
+using namespace marevo::shell;
+
+void registerRoutes(RouteTable &table)
+{
+    RouteGroup(table, QStringLiteral("worship"), QStringLiteral("/music"), {.signedIn = true})
+        .add(QStringLiteral("/library"))
+        .add(QStringLiteral("/library/songs/$songId"))
+        .add(QStringLiteral("/library/artists/$artist"))
+        .add(QStringLiteral("/tools"));
+    RouteGroup(
+        table, QStringLiteral("worship"), QStringLiteral("/organizations/$orgId/music"), {.signedIn = true})
+        .add(QStringLiteral("/discover"));
+
+    RouteGroup(table, QStringLiteral("worship"), QStringLiteral("/organizations/$orgId/worship"),
+        {.signedIn = true, .feature = QStringLiteral("worship")})
+        .add(QString())
+        .add(QStringLiteral("/songs/new"))
+        .add(QStringLiteral("/songs/import"))
+        .add(QStringLiteral("/songs/$songId"))
+        .add(QStringLiteral("/songs/$songId/edit"))
+        .add(QStringLiteral("/services"))
+        .add(QStringLiteral("/services/new"))
+        .add(QStringLiteral("/services/$serviceListId"))
+        .add(QStringLiteral("/services/$serviceListId/edit"))
+        .add(QStringLiteral("/services/$serviceListId/project"))
+        .add(QStringLiteral("/playlists"))
+        .add(QStringLiteral("/playlists/new"))
+        .add(QStringLiteral("/playlists/$playlistId"))
+        .add(QStringLiteral("/playlists/$playlistId/edit"))
+        .add(QStringLiteral("/project"))
+        .add(QStringLiteral("/media"), {.signedIn = true, .feature = QStringLiteral("worshipMedia")})
+        .add(QStringLiteral("/themes"))
+        .add(QStringLiteral("/themes/new"))
+        .add(QStringLiteral("/themes/$themeId"));
+
+    // The output windows draw only the projection.
+    RouteGroup(table, QStringLiteral("worship"), QStringLiteral("/worship"), {.inLayout = false})
+        .add(QStringLiteral("/display"),
+            modulePage(QStringLiteral("Worship/projection/ProjectionDisplayPage.qml")))
+        .add(QStringLiteral("/stage"), modulePage(QStringLiteral("Worship/projection/StageDisplayPage.qml")));
+}
+
+void registerNavigation(NavigationRegistry &navigation)
+{
+    navigation.add(NavOrder::MusicLibrary, [](const NavigationInput &in) -> QList<NavEntry> {
+        return {navLink(in, QStringLiteral("Biblioteca musical"), QStringLiteral("/music/library"),
+            QStringLiteral("library_music"), false)};
+    });
+    navigation.add(NavOrder::Worship, [](const NavigationInput &in) -> QList<NavEntry> {
+        const QString p = in.organizationPath();
+        QList<NavEntry> entries;
+        if (in.featureOn("worship"))
+            entries.append(navSection(in, QStringLiteral("Multimedia"), p + QStringLiteral("/worship"),
+                QStringLiteral("music_note"),
+                {navChild(in, QStringLiteral("Cantos"), p + QStringLiteral("/worship"),
+                     QStringLiteral("music_note")),
+                    navChild(in, QStringLiteral("Playlists"), p + QStringLiteral("/worship/playlists"),
+                        QStringLiteral("library_music")),
+                    navChild(in, QStringLiteral("Servicios"), p + QStringLiteral("/worship/services"),
+                        QStringLiteral("event_note")),
+                    navChild(in, QStringLiteral("Temas"), p + QStringLiteral("/worship/themes"),
+                        QStringLiteral("palette"))}));
+        if (in.featureOn("worshipMedia"))
+            entries.append(navLink(in, QStringLiteral("Biblioteca de medios"),
+                p + QStringLiteral("/worship/media"), QStringLiteral("palette"), false));
+        return entries;
+    });
+}
+
+} // namespace marevo::worship
