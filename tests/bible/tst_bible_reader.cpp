@@ -627,8 +627,8 @@ private slots:
             versions, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester referencesTester(
             references, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QTRY_COMPARE(versions->count(), pane->versions().size());
-        QVERIFY(versions->count() > 0);
+        QTRY_VERIFY(versions->count() > 0);
+        QCOMPARE(versions->count(), pane->versions().size());
         const QHash<int, QByteArray> roles = versions->roleNames();
         QCOMPARE(versions->data(versions->index(0), roles.key("versionId")).toString(),
             pane->versions().first().toMap().value("id").toString());

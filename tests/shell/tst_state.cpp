@@ -395,7 +395,7 @@ private slots:
         shown.setPath("/api/plans");
         QVERIFY(shown.isFetching());
         QueryCache::instance()->invalidate({"plans"});
-        QTRY_COMPARE(shown.json().toObject().value("data").toInt(), 2);
+        QTRY_COMPARE(shown.json().toInt(), 2);
         QTRY_VERIFY(!shown.isFetching());
         QCOMPARE(m_service->requestsTo("/api/plans").size(), 2);
         QVERIFY(!QueryCache::instance()->entry({"plans", "o1"})->stale);
@@ -429,7 +429,7 @@ private slots:
         Query shown;
         shown.setKey({"my-plans"});
         shown.setPath("/api/me/plans");
-        QTRY_COMPARE(shown.json().toObject().value("data").toString(), QStringLiteral("Bearer a-1"));
+        QTRY_COMPARE(shown.json().toString(), QStringLiteral("Bearer a-1"));
         if (answerDelay > 0) { // a read of the first user's is out when the user changes
             QueryCache::instance()->invalidate({"my-plans"});
             QTRY_COMPARE(m_service->requestsTo("/api/me/plans").size(), 2);
@@ -440,17 +440,17 @@ private slots:
         connect(AuthContext::instance(), &AuthContext::userChanged, &shown, [&] { changed = true; });
         connect(&shown, &Query::stateChanged, &shown, [&] {
             if (changed)
-                seen << shown.json().toObject().value("data").toString();
+                seen << shown.json().toString();
         });
         if (change == u"sign-out")
             marevo::test::await(AuthContext::instance()->signOut());
         else
             AuthContext::instance()->impersonate("imp-2", {{"id", "u2"}, {"firstName", "Luis"}});
-        QVERIFY(!shown.json().isObject());
+        QVERIFY(!shown.json().isString());
         // The next user's read went out after the first user's, with the same delay: once it is
         // in, so is the earlier one.
-        QTRY_VERIFY(shown.json().isObject());
-        QCOMPARE(shown.json().toObject().value("data").toString(), after);
+        QTRY_VERIFY(shown.json().isString());
+        QCOMPARE(shown.json().toString(), after);
         QVERIFY2(!seen.contains("Bearer a-1"), qPrintable(seen.join(u',')));
     }
 
