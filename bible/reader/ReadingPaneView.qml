@@ -4,6 +4,7 @@ import QtQuick.Controls as C
 import Marevo.Controls
 import Marevo.Client
 import Marevo.Bible
+import Marevo.Shell
 
 // The reading column: one chapter, optionally beside a second version, with the reader's
 // highlights, annotations and the chosen verse's cross-references.
@@ -11,7 +12,7 @@ Item {
     id: view
     objectName: "readingPane"
     required property BibleWorkspace workspace
-    property var router
+    property Router router
     property bool wide: true
     readonly property alias pane: pane
 

@@ -11,7 +11,7 @@ import Marevo.Shell
 // itself.
 Item {
     id: layout
-    property var router
+    property Router router
     property bool framed: true
     // The page shown in the main area, for its wishes above.
     property Item page: null

@@ -8,7 +8,7 @@ import Marevo.Shell
 // The navigation sidebar: brand, organization switcher, entries, user block, collapse toggle.
 Rectangle {
     id: sidebar
-    property var router
+    property Router router
     readonly property bool collapsed: SidebarContext.isCollapsed
     // Open sections by label; a section opens by itself when navigation makes it active.
     property var openSections: ({})
