@@ -47,7 +47,14 @@ Window {
         target: AuthContext
         function onStoreReadyChanged() { window.start() }
     }
-    onSignedOutHereChanged: if (signedOutHere) router.replace("/login")
+    // Redirected after the change settles: replacing the route inside this handler would change
+    // what `signedOutHere` reads while it is being notified (a binding loop). The page is not
+    // shown meanwhile, as `shownPage` requires a signed-in user here.
+    function leaveForLogin() {
+        if (window.signedOutHere)
+            router.replace("/login")
+    }
+    onSignedOutHereChanged: if (signedOutHere) Qt.callLater(window.leaveForLogin)
     onShownPageChanged: {
         if (shownPage.toString() === "")
             pageLoader.source = ""
