@@ -2,13 +2,13 @@
 // write it answered with 2xx is there, an unanswered one is either wholly there or not at all, and
 // the database file is sound. The rounds share one data folder, so each restart also recovers
 // what the previous rounds left.
-#include <QElapsedTimer>
+#include "ServiceProcess.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QUuid>
 #include <algorithm>
-#include <csignal>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,53 +48,6 @@ struct Client
     std::optional<std::pair<QString, Value>> unanswered;
     bool busy = false;
     int sequence = 0;
-};
-
-class ServiceProcess
-{
-public:
-    bool start(const QString &dataDir)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("MAREVO_SIGNING_KEY")); // the signature is not what this tests
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral(MAREVO_SERVICE_PATH), {"--port", "0", "--data", dataDir});
-        if (!m_process.waitForStarted(30000))
-            return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_process.canReadLine() && waited.elapsed() < 60000) {
-            if (m_process.state() != QProcess::Running)
-                return false;
-            m_process.waitForReadyRead(1000);
-        }
-        const QByteArray line = m_process.readLine().trimmed();
-        if (!line.startsWith("listening on "))
-            return false;
-        m_base = QString::fromLatin1(line.mid(13));
-        return true;
-    }
-
-    void kill()
-    {
-        ::kill(pid_t(m_process.processId()), SIGKILL);
-        m_process.waitForFinished(30000);
-    }
-
-    void stop()
-    {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        m_process.waitForFinished(30000);
-    }
-
-    bool running() const { return m_process.state() == QProcess::Running; }
-    QUrl url(const QString &path) const { return QUrl(m_base + path); }
-    QByteArray errors() { return m_process.readAllStandardError(); }
-
-private:
-    QProcess m_process;
-    QString m_base;
 };
 
 QNetworkRequest jsonRequest(const QUrl &url, const QByteArray &token)
@@ -360,7 +312,7 @@ void TestServiceCrash::acknowledgedWritesSurviveKill()
         if (QTest::currentTestFailed())
             return;
     }
-    current->stop();
+    QVERIFY(current->stop());
 }
 
 QTEST_GUILESS_MAIN(TestServiceCrash)
