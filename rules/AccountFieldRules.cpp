@@ -45,6 +45,8 @@ QString AccountFieldRules::newPasswordError(const QString &password)
 {
     if (password.size() < MinPasswordLength)
         return QStringLiteral("La contraseña debe tener al menos 8 caracteres");
+    if (password.size() > MaxPasswordLength)
+        return QStringLiteral("La contraseña no puede exceder 256 caracteres");
     return {};
 }
 

@@ -11,6 +11,8 @@ struct AccountFieldRules
 {
     static constexpr int MaxNameLength = 100;
     static constexpr int MinPasswordLength = 8;
+    // Bounds what a sign-up stores and hashes; far above any password a person types.
+    static constexpr int MaxPasswordLength = 256;
 
     static bool isEmail(const QString &text);
 

@@ -1,6 +1,9 @@
 // marevo-service --port <n> --data <folder> [--seed demo] [--signing-key <text>]
 // marevo-service --routes
+// marevo-service --backup <folder> [--data <folder>]
+// marevo-service --restore <folder> [--data <folder>]
 #include "core/ApiRouter.h"
+#include "core/DataBackup.h"
 #include "core/ServiceCore.h"
 #include "core/ShutdownSignals.h"
 #include "seed/DemoSeed.h"
@@ -40,7 +43,15 @@ int main(int argc, char *argv[])
         QStringLiteral("texto"));
     const QCommandLineOption routesOption(QStringLiteral("routes"),
         QStringLiteral("Lista las rutas con su acceso (método, ruta, acceso) y termina."));
-    parser.addOptions({portOption, dataOption, seedOption, keyOption, routesOption});
+    const QCommandLineOption backupOption(QStringLiteral("backup"),
+        QStringLiteral("Copia la carpeta de datos (también con el servicio en marcha) en una carpeta "
+                       "nueva o vacía y termina."),
+        QStringLiteral("carpeta"));
+    const QCommandLineOption restoreOption(QStringLiteral("restore"),
+        QStringLiteral("Restaura una copia en la carpeta de datos, que debe estar vacía, y termina."),
+        QStringLiteral("carpeta"));
+    parser.addOptions(
+        {portOption, dataOption, seedOption, keyOption, routesOption, backupOption, restoreOption});
     parser.process(app);
 
     if (parser.isSet(routesOption)) {
@@ -60,16 +71,31 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    const QString dataDir = parser.isSet(dataOption)
+        ? parser.value(dataOption)
+        : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/marevo-service");
+    if (parser.isSet(backupOption) || parser.isSet(restoreOption)) {
+        if (parser.isSet(backupOption) && parser.isSet(restoreOption))
+            return usageError(QStringLiteral("--backup y --restore no van juntas"));
+        QString error;
+        const bool done = parser.isSet(backupOption)
+            ? DataBackup::backup(dataDir, parser.value(backupOption), &error)
+            : DataBackup::restore(parser.value(restoreOption), dataDir, &error);
+        if (!done) {
+            std::fprintf(stderr, "marevo-service: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+
     ServiceConfig config;
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535)
         return usageError(QStringLiteral("puerto no válido: %1").arg(parser.value(portOption)));
     config.port = quint16(port);
-    config.dataDir = parser.isSet(dataOption)
-        ? parser.value(dataOption)
-        : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/marevo-service");
+    config.dataDir = dataDir;
     if (parser.isSet(seedOption)) {
         if (parser.value(seedOption) != u"demo")
             return usageError(

@@ -218,7 +218,29 @@ void BibleSeed::run(SeedContext &context, const QStringList &versionIds)
         = db.prepare(QStringLiteral("INSERT INTO bible_cross_references"
                                     " (book_id, chapter, verse, target_book_id, target_chapter, target_verse)"
                                     " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
-    int position = 0;
+    // Rows are written in short transactions of a few hundred, so an import on its own connection
+    // beside the running service holds the write lock for milliseconds at a time, and the
+    // service's writers (which wait for it on their event loop) are never held up for long.
+    // Inside the demo seed's one transaction these are savepoints and change nothing.
+    constexpr qsizetype rowsPerTransaction = 400;
+    QList<QVariantList> verseRows;
+    QList<QVariantList> referenceRows;
+    const auto flush = [&] {
+        if (verseRows.isEmpty() && referenceRows.isEmpty())
+            return;
+        db.transaction([&] {
+            for (const QVariantList &row : std::as_const(verseRows))
+                Database::run(insertVerse, row);
+            for (const QVariantList &row : std::as_const(referenceRows))
+                Database::run(insertReference, row);
+        });
+        verseRows.clear();
+        referenceRows.clear();
+    };
+    // After the versions already stored, so an import beside them does not become the first one
+    // (the version of the addresses without one) before its text is all there.
+    int position
+        = db.scalar(QStringLiteral("SELECT COALESCE(MAX(position) + 1, 0) FROM bible_versions")).toInt();
     for (const Source &source : sources()) {
         sword::SWModule *module = manager.getModule(source.module.toUtf8().constData());
         if (!module)
@@ -251,16 +273,19 @@ void BibleSeed::run(SeedContext &context, const QStringList &versionIds)
             if (withText) {
                 const QString text = plainText(QString::fromUtf8(raw));
                 if (!text.isEmpty())
-                    Database::run(insertVerse, {source.id, book->id, chapter, verse, text});
+                    verseRows.append({source.id, book->id, chapter, verse, text});
             }
             // Few entries carry one; the check keeps the other modules' pass fast.
             if (!std::strstr(raw, "crossReference"))
                 continue;
             for (const Passage &target : crossReferences(QString::fromUtf8(raw))) {
                 if (target != Passage {book->id, chapter, verse})
-                    Database::run(insertReference,
+                    referenceRows.append(
                         {book->id, chapter, verse, target.bookId, target.chapter, target.verse});
             }
+            if (verseRows.size() + referenceRows.size() >= rowsPerTransaction)
+                flush();
         }
+        flush();
     }
 }

@@ -17,8 +17,12 @@ QStringList decodedSegments(const QByteArray &encodedPath)
     QStringList segments;
     const QList<QByteArray> parts = encodedPath.split('/');
     // The path starts with "/", so the first part is empty.
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        segments.append(QUrl::fromPercentEncoding(parts[i]));
+    // Decoded to their full length: QUrl::fromPercentEncoding() would end "3%00abc" at the NUL and
+    // read it as "3".
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray decoded = QByteArray::fromPercentEncoding(parts[i]);
+        segments.append(QString::fromUtf8(decoded.constData(), decoded.size()));
+    }
     return segments;
 }
 } // namespace
@@ -110,12 +114,13 @@ std::optional<QHash<QString, QString>> ApiRouter::match(const Route &route, cons
             if (i >= segments.size())
                 return std::nullopt;
             const QString rest = segments.mid(i).join(u'/');
-            if (rest.isEmpty())
+            if (rest.isEmpty() || rest.contains(QChar(0)))
                 return std::nullopt;
             params.insert(segment.text, rest);
             return params;
         }
-        if (i >= segments.size() || segments[i].isEmpty())
+        // A NUL names nothing, and would end the text early wherever it is handed on as C text.
+        if (i >= segments.size() || segments[i].isEmpty() || segments[i].contains(QChar(0)))
             return std::nullopt;
         if (segment.kind == SegmentKind::Literal && segments[i] != segment.text)
             return std::nullopt;

@@ -140,6 +140,19 @@ bool Migrations::apply(Database &db, const QStringList &domains, QString *error)
     };
     const QStringList ordered = QStringList {coreDomain} + domains;
     const QList<Migration> known = load(ordered);
+    const auto newerScheme = [&](int version) {
+        return fail(QStringLiteral("La base de datos es de una versión más nueva del servicio (esquema %1)")
+                        .arg(version));
+    };
+    // A later bookkeeping scheme is refused before anything is written into its database. A
+    // database without the table yet is new or empty.
+    try {
+        if (const int version
+            = db.scalar(QStringLiteral("SELECT MAX(version) FROM schema_migrations")).toInt();
+            version > perDomainMarker)
+            return newerScheme(version);
+    } catch (const DatabaseError &) {
+    }
     try {
         db.transaction([&] {
             // The old single list's table stays, with its marker, so an older service refuses the file.
@@ -162,12 +175,6 @@ bool Migrations::apply(Database &db, const QStringList &domains, QString *error)
                     {perDomainMarker, QStringLiteral("per-domain migrations (domain_migrations)"), now()});
             }
         });
-        if (const QVariant newer = db.scalar(QStringLiteral("SELECT MAX(version) FROM schema_migrations"));
-            newer.toInt() > perDomainMarker) {
-            return fail(
-                QStringLiteral("La base de datos es de una versión más nueva del servicio (esquema %1)")
-                    .arg(newer.toInt()));
-        }
 
         QSet<QString> applied;
         QSqlQuery rows = db.exec(QStringLiteral("SELECT domain, version FROM domain_migrations"));

@@ -18,8 +18,10 @@ QString SqlDialect::driverName() const
 
 QStringList SqlDialect::connectionSettings() const
 {
+    // FULL: with WAL, NORMAL may lose the last acknowledged writes on a power cut; FULL syncs the
+    // log at every commit, so an answered write survives one.
     return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL"),
-        QStringLiteral("PRAGMA synchronous = NORMAL"), QStringLiteral("PRAGMA busy_timeout = 5000")};
+        QStringLiteral("PRAGMA synchronous = FULL"), QStringLiteral("PRAGMA busy_timeout = 5000")};
 }
 
 QString SqlDialect::beginTransaction() const

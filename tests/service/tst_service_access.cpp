@@ -1,6 +1,7 @@
 // Every route's declared access, checked from the router's own list: each kind of caller is
 // refused with the declared status and text (and nothing of the record), or gets past the gate.
 // A new route needs nothing here but its path parameters in the id table.
+#include "RoutePaths.h"
 #include "ServiceTestBase.h"
 
 #include "auth/AuthGuard.h"
@@ -23,23 +24,6 @@ namespace {
 
 const QString signInFirst = QStringLiteral("Inicia sesión para continuar");
 
-// What a path parameter is filled with: ids of the demo world's church, where every role is
-// present, and addresses that exist there.
-const QHash<QString, QString> &demoIds()
-{
-    static const QHash<QString, QString> ids {
-        {QStringLiteral("orgId"), SeedContext::organizationId(QStringLiteral("iglesia"))},
-        {QStringLiteral("conversationId"), SeedContext::id(QStringLiteral("conversation/iglesia-general"))},
-        {QStringLiteral("token"), QStringLiteral("enlace-desconocido")},
-        {QStringLiteral("key"), QStringLiteral("users/nadie/archivo")},
-        {QStringLiteral("version"), QStringLiteral("rv1909")},
-        {QStringLiteral("bookId"), QStringLiteral("JHN")},
-        {QStringLiteral("chapter"), QStringLiteral("3")},
-        {QStringLiteral("verse"), QStringLiteral("16")},
-    };
-    return ids;
-}
-
 // The same kind of id, of the youth ministry (where "manager" is an admin).
 const QHash<QString, QString> &otherOrganizationIds()
 {
@@ -47,26 +31,6 @@ const QHash<QString, QString> &otherOrganizationIds()
         {QStringLiteral("orgId"), SeedContext::organizationId(QStringLiteral("ministerio"))},
     };
     return ids;
-}
-
-QStringList parameters(const QString &pattern)
-{
-    static const QRegularExpression parameter(QStringLiteral(R"(\{([A-Za-z]+)\*?\})"));
-    QStringList names;
-    for (auto it = parameter.globalMatch(pattern); it.hasNext();)
-        names.append(it.next().captured(1));
-    return names;
-}
-
-// The pattern with its parameters filled; `overrides` first.
-QByteArray fill(const QString &pattern, const QHash<QString, QString> &overrides = {})
-{
-    QString path = pattern;
-    for (const QString &name : parameters(pattern)) {
-        const QString value = overrides.value(name, demoIds().value(name));
-        path.replace(QRegularExpression(QStringLiteral(R"(\{%1\*?\})").arg(name)), value);
-    }
-    return path.toUtf8();
 }
 
 // The caller kinds, and the church role of the demo account that plays each role.

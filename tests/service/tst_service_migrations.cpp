@@ -237,29 +237,48 @@ void TestServiceMigrations::legacyFolderUpgrades()
 
 void TestServiceMigrations::newerDatabaseIsRefused_data()
 {
-    QTest::addColumn<QString>("statement");
-    QTest::newRow("a later file of a known domain") << "INSERT INTO domain_migrations (domain, version, "
-                                                       "name, applied_at) VALUES ('chat', 99, '099_x', 0)";
-    QTest::newRow("a domain this service does not have")
-        << "INSERT INTO domain_migrations (domain, version, name, applied_at) VALUES ('futuro', 1, '001_x', "
-           "0)";
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("a later file of a known domain") << QStringList {
+        "INSERT INTO domain_migrations (domain, version, name, applied_at) VALUES ('chat', 99, '099_x', 0)"};
+    QTest::newRow("a domain this service does not have") << QStringList {
+        "INSERT INTO domain_migrations (domain, version, name, applied_at) VALUES ('futuro', 1, '001_x', 0)"};
     QTest::newRow("a later bookkeeping scheme")
-        << "INSERT INTO schema_migrations (version, name, applied_at) VALUES (8, 'x', 0)";
+        << QStringList {"INSERT INTO schema_migrations (version, name, applied_at) VALUES (8, 'x', 0)"};
+    QTest::newRow("a later bookkeeping scheme without this one's marker")
+        << QStringList {"DELETE FROM schema_migrations", "DROP TABLE domain_migrations",
+               "INSERT INTO schema_migrations (version, name, applied_at) VALUES (8, 'x', 0)"};
 }
 
+// Refused with a clear message, and nothing is written into it.
 void TestServiceMigrations::newerDatabaseIsRefused()
 {
-    QFETCH(QString, statement);
+    QFETCH(QStringList, statements);
+    const auto bookkeeping = [](Database &db) {
+        QStringList rows;
+        for (const QString &table :
+            {QStringLiteral("schema_migrations"), QStringLiteral("domain_migrations")}) {
+            if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {table}).isValid())
+                continue;
+            QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
+            while (query.next())
+                rows.append(table + u' ' + query.value(0).toString() + u' ' + query.value(1).toString());
+        }
+        return rows;
+    };
     QTemporaryDir dir;
+    QStringList before;
     {
         ServiceCore first(configFor(dir.path()));
         QVERIFY2(first.start(), qPrintable(first.errorString()));
-        first.database().exec(statement);
+        for (const QString &statement : statements)
+            first.database().exec(statement);
+        before = bookkeeping(first.database());
     }
     ServiceCore second(configFor(dir.path()));
     QVERIFY(!second.start());
     QVERIFY2(second.errorString().contains(QStringLiteral("versión más nueva del servicio")),
         qPrintable(second.errorString()));
+    QCOMPARE(bookkeeping(second.database()), before);
 }
 
 void TestServiceMigrations::unknownEngineWordIsRefused()

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "seed/SeedContext.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+// Paths of the router's own route list, filled for a request from one id table
+// (tst_service_access checks that every route's parameters are in it).
+namespace {
+
+// What a path parameter is filled with: ids of the demo world's church, where every role is
+// present, and addresses that exist there.
+inline const QHash<QString, QString> &demoIds()
+{
+    static const QHash<QString, QString> ids {
+        {QStringLiteral("orgId"), SeedContext::organizationId(QStringLiteral("iglesia"))},
+        {QStringLiteral("conversationId"), SeedContext::id(QStringLiteral("conversation/iglesia-general"))},
+        {QStringLiteral("token"), QStringLiteral("enlace-desconocido")},
+        {QStringLiteral("key"), QStringLiteral("users/nadie/archivo")},
+        {QStringLiteral("version"), QStringLiteral("rv1909")},
+        {QStringLiteral("bookId"), QStringLiteral("JHN")},
+        {QStringLiteral("chapter"), QStringLiteral("3")},
+        {QStringLiteral("verse"), QStringLiteral("16")},
+    };
+    return ids;
+}
+
+inline QStringList parameters(const QString &pattern)
+{
+    static const QRegularExpression parameter(QStringLiteral(R"(\{([A-Za-z]+)\*?\})"));
+    QStringList names;
+    for (auto it = parameter.globalMatch(pattern); it.hasNext();)
+        names.append(it.next().captured(1));
+    return names;
+}
+
+// The pattern with its parameters filled; `overrides` first.
+inline QByteArray fill(const QString &pattern, const QHash<QString, QString> &overrides = {})
+{
+    QString path = pattern;
+    for (const QString &name : parameters(pattern)) {
+        const QString value = overrides.value(name, demoIds().value(name));
+        path.replace(QRegularExpression(QStringLiteral(R"(\{%1\*?\})").arg(name)), value);
+    }
+    return path.toUtf8();
+}
+
+} // namespace

@@ -1,0 +1,317 @@
+// Malformed input on every route, from the router's own list: a body that is not JSON, members
+// of the wrong JSON type or 1 MB long, and path segments that are not ids, are huge, carry %00 or
+// "..", or are very long. Each is refused with a client error and a text, never 500, and nothing
+// is written. A new writing route fails here until its body's members are in the table below.
+#include "RoutePaths.h"
+#include "ServiceTestBase.h"
+
+#include "core/ApiRouter.h"
+#include "db/Database.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Kind { Text, Number, Id };
+
+struct Member
+{
+    QString name;
+    Kind kind;
+    // Optional members may be null (absent).
+    bool nullable = false;
+    // Whether the route keeps or compares it, so that a megabyte of it must be refused.
+    bool used = true;
+};
+
+struct Body
+{
+    // A body the route accepts, so the member under test is the only thing wrong.
+    QJsonObject valid;
+    QList<Member> members;
+    // Besides 400, 413 and 422: credentials that match nothing are refused as such.
+    QList<int> alsoRefusedWith;
+};
+
+// The JSON body of every route that is not a GET, by "METHOD pattern"; {} for one that reads none.
+const QHash<QString, Body> &bodies()
+{
+    static const QHash<QString, Body> table {
+        {u"POST /api/auth/register"_s,
+            {{{u"firstName"_s, u"Ana"_s}, {u"lastName"_s, u"Ruiz"_s}, {u"email"_s, u"ana.ruiz@ejemplo.org"_s},
+                 {u"password"_s, u"contraseña-1"_s}},
+                {{u"firstName"_s, Kind::Text}, {u"lastName"_s, Kind::Text}, {u"email"_s, Kind::Text},
+                    {u"password"_s, Kind::Text}}}},
+        {u"POST /api/auth/login"_s,
+            {{{u"email"_s, u"viewer@marevo.test"_s}, {u"password"_s, u"marevo-demo"_s}},
+                {{u"email"_s, Kind::Text}, {u"password"_s, Kind::Text}}, {401}}},
+        {u"POST /api/auth/logout"_s, {}},
+        {u"POST /api/auth/refresh"_s, {{}, {{u"refreshToken"_s, Kind::Text}}, {401}}},
+        {u"POST /api/auth/forgot-password"_s,
+            {{{u"email"_s, u"viewer@marevo.test"_s}}, {{u"email"_s, Kind::Text}}}},
+        {u"POST /api/auth/reset-password"_s,
+            {{{u"token"_s, u"enlace-desconocido"_s}, {u"password"_s, u"contraseña-1"_s}},
+                {{u"token"_s, Kind::Text}, {u"password"_s, Kind::Text}}}},
+        {u"POST /api/storage/upload-url"_s,
+            {{{u"fileName"_s, u"acta.txt"_s}, {u"contentType"_s, u"text/plain"_s}, {u"fileSize"_s, 10}},
+                // The file's name comes with the upload itself; here it is only read.
+                {{u"fileName"_s, Kind::Text, true, false}, {u"contentType"_s, Kind::Text, true},
+                    {u"fileSize"_s, Kind::Number, true}}}},
+        // A multipart form, not JSON: only the unreadable body applies.
+        {u"POST /api/storage/objects"_s, {}},
+        {u"POST /api/organizations"_s,
+            {{{u"name"_s, u"Iglesia Nueva"_s}, {u"slug"_s, u"iglesia-nueva"_s},
+                 {u"description"_s, u"Texto"_s}},
+                {{u"name"_s, Kind::Text}, {u"slug"_s, Kind::Text, true},
+                    {u"description"_s, Kind::Text, true}}}},
+        {u"POST /api/organizations/{orgId}/conversations/{conversationId}/messages"_s,
+            {{{u"content"_s, u"Hola"_s}}, {{u"content"_s, Kind::Text}, {u"replyToId"_s, Kind::Id, true}}}},
+        {u"PUT /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/highlight"_s,
+            {{{u"color"_s, u"yellow"_s}}, {{u"color"_s, Kind::Text}}}},
+        {u"DELETE /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/highlight"_s, {}},
+        {u"PUT /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/annotation"_s,
+            {{{u"content"_s, u"Nota"_s}}, {{u"content"_s, Kind::Text}}}},
+        {u"DELETE /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/annotation"_s, {}},
+    };
+    return table;
+}
+
+QString routeName(const ApiRouter::RouteInfo &route)
+{
+    return QString::fromLatin1(route.method) + u' ' + route.pattern;
+}
+
+const QString megabyte(1024 * 1024, u'x');
+
+// Values of the wrong type (or size) for a member of `kind`.
+QList<QPair<QString, QJsonValue>> wrongValues(const Member &member)
+{
+    QList<QPair<QString, QJsonValue>> values {
+        {u"a list"_s, QJsonArray {1, 2}},
+        {u"an object"_s, QJsonObject {{u"a"_s, 1}}},
+        {u"a boolean"_s, true},
+    };
+    if (member.used)
+        values.append({u"1 MB of text"_s, megabyte});
+    if (member.kind == Kind::Number) {
+        values.append({u"text"_s, u"diez"_s});
+        values.append({u"a huge number"_s, 1e300});
+    } else {
+        values.append({u"a number"_s, 7});
+    }
+    if (member.kind == Kind::Id)
+        values.append({u"a huge id"_s, u"99999999999999999999999999999999"_s});
+    if (!member.nullable)
+        values.append({u"null"_s, QJsonValue::Null});
+    return values;
+}
+
+// Path segment values that name nothing.
+QList<QPair<QString, QByteArray>> badSegments()
+{
+    return {
+        {u"not a number"_s, "abc"},
+        {u"a huge number"_s, "99999999999999999999999999999999"},
+        {u"a negative number"_s, "-1"},
+        {u"a NUL byte"_s, "%00"},
+        {u"a NUL byte inside"_s, "3%00abc"},
+        {u"dot dot"_s, ".."},
+        {u"encoded dot dot"_s, "%2E%2E"},
+        {u"an encoded slash"_s, "..%2F..%2Fmarevo.sqlite"},
+        {u"a quote"_s, "1%27%20OR%20%271%27=%271"},
+        {u"8000 characters"_s, QByteArray(8000, '7')},
+    };
+}
+
+} // namespace
+
+class TestServiceInput : public ServiceTestBase
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { stopService(); }
+    void everyWritingRouteHasItsBody();
+    void malformedBody_data();
+    void malformedBody();
+    void badPathSegment_data();
+    void badPathSegment();
+
+private:
+    // A caller the route's access lets through, so the handler is what judges the input; none
+    // for public routes (a bearer there would change what refresh and logout do).
+    QByteArray callerFor(const QString &pattern) const;
+    // Checks the answer: a client error with a text, and nothing written.
+    void expectRefused(const ServiceFixture::Reply &reply, qint64 changesBefore, const QList<int> &allowed);
+    // Sends the request line with `path` byte for byte (a network access manager would resolve
+    // "..") over one connection that closes after the answer.
+    ServiceFixture::Reply sendRaw(
+        const QByteArray &method, const QByteArray &path, const QByteArray &bearer, const QByteArray &body);
+    qint64 changes() { return m_service->core().database().scalar(u"SELECT total_changes()"_s).toLongLong(); }
+
+    QHash<QString, std::optional<RouteAccess>> m_access;
+    QByteArray m_member;
+    QByteArray m_staff;
+};
+
+void TestServiceInput::initTestCase()
+{
+    QVERIFY(startService());
+    for (const ApiRouter::RouteInfo &route : m_service->core().router().routes())
+        m_access.insert(route.pattern, route.access);
+    m_member = tokenFor(u"admin"_s);
+    m_staff = tokenFor(u"staff"_s);
+}
+
+QByteArray TestServiceInput::callerFor(const QString &pattern) const
+{
+    const std::optional<RouteAccess> access = m_access.value(pattern);
+    if (!access || access->kind() == RouteAccess::Kind::Anyone)
+        return {};
+    return access->kind() == RouteAccess::Kind::Staff ? m_staff : m_member;
+}
+
+void TestServiceInput::expectRefused(
+    const ServiceFixture::Reply &reply, qint64 changesBefore, const QList<int> &allowed)
+{
+    QVERIFY2(allowed.contains(reply.status),
+        qPrintable(u"%1: %2"_s.arg(reply.status).arg(QString::fromUtf8(reply.body.left(300)))));
+    QVERIFY2(!reply.error().trimmed().isEmpty(), reply.body.left(300).constData());
+    QCOMPARE(changes(), changesBefore);
+}
+
+ServiceFixture::Reply TestServiceInput::sendRaw(
+    const QByteArray &method, const QByteArray &path, const QByteArray &bearer, const QByteArray &body)
+{
+    // Signed as the service reads the path: Qt's HTTP server decodes escapes of unreserved
+    // characters and resolves dot segments ("/a/%2E%2E" is "/"), so ".." never reaches a route.
+    const QByteArray signedPath
+        = QUrl::fromEncoded(path).adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded).toUtf8();
+    const QByteArray timestamp = QByteArray::number(m_service->now());
+    QByteArray request = method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        + "X-App-Timestamp: " + timestamp + "\r\nX-App-Signature: "
+        + ServiceFixture::signature(ServiceFixture::signingKey, timestamp, method, signedPath, body) + "\r\n";
+    if (!bearer.isEmpty())
+        request += "Authorization: Bearer " + bearer + "\r\n";
+    if (!body.isEmpty())
+        request += "Content-Type: application/json\r\n";
+    request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_service->core().port());
+    if (!socket.waitForConnected(30000))
+        return {};
+    QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+    socket.write(request);
+    QByteArray answer;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        closed.wait(60000);
+    answer += socket.readAll();
+    ServiceFixture::Reply reply;
+    const qsizetype headerEnd = answer.indexOf("\r\n\r\n");
+    const QList<QByteArray> statusLine = answer.left(answer.indexOf("\r\n")).split(' ');
+    reply.status = statusLine.size() > 1 ? statusLine.at(1).toInt() : 0;
+    reply.body = headerEnd < 0 ? QByteArray() : answer.mid(headerEnd + 4);
+    return reply;
+}
+
+void TestServiceInput::everyWritingRouteHasItsBody()
+{
+    for (const ApiRouter::RouteInfo &route : m_service->core().router().routes()) {
+        if (route.method != "GET")
+            QVERIFY2(bodies().contains(routeName(route)),
+                qPrintable(u"%1: add its body's members to the table"_s.arg(routeName(route))));
+    }
+}
+
+void TestServiceInput::malformedBody_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QList<int>>("alsoRefusedWith");
+    for (const ApiRouter::RouteInfo &route : m_service->core().router().routes()) {
+        if (route.method == "GET")
+            continue;
+        const Body body = bodies().value(routeName(route));
+        QTest::addRow("%s: not JSON", qPrintable(routeName(route)))
+            << route.method << route.pattern << QByteArray(R"({"content": "sin cerrar)")
+            << body.alsoRefusedWith;
+        // A route that reads no body ignores a readable one.
+        if (!body.members.isEmpty()) {
+            QTest::addRow("%s: a JSON list", qPrintable(routeName(route)))
+                << route.method << route.pattern << QByteArray("[1, 2]") << body.alsoRefusedWith;
+        }
+        for (const Member &member : body.members) {
+            for (const auto &[what, value] : wrongValues(member)) {
+                QJsonObject wrong = body.valid;
+                wrong.insert(member.name, value);
+                QTest::addRow(
+                    "%s: %s is %s", qPrintable(routeName(route)), qPrintable(member.name), qPrintable(what))
+                    << route.method << route.pattern << json(wrong) << body.alsoRefusedWith;
+            }
+        }
+    }
+}
+
+void TestServiceInput::malformedBody()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, pattern);
+    QFETCH(QByteArray, body);
+    QFETCH(QList<int>, alsoRefusedWith);
+    const qint64 before = changes();
+    expectRefused(call(method, fill(pattern), callerFor(pattern), body), before,
+        QList {400, 413, 422} + alsoRefusedWith);
+}
+
+void TestServiceInput::badPathSegment_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QByteArray>("path");
+    for (const ApiRouter::RouteInfo &route : m_service->core().router().routes()) {
+        for (const QString &name : parameters(route.pattern)) {
+            for (const auto &[what, segment] : badSegments()) {
+                QTest::addRow(
+                    "%s: %s is %s", qPrintable(routeName(route)), qPrintable(name), qPrintable(what))
+                    << route.method << route.pattern
+                    << fill(route.pattern, {{name, QString::fromLatin1(segment)}});
+            }
+        }
+    }
+}
+
+void TestServiceInput::badPathSegment()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, pattern);
+    QFETCH(QByteArray, path);
+    const Body body = bodies().value(QString::fromLatin1(method) + u' ' + pattern);
+    const qint64 before = changes();
+    const QByteArray sent = body.valid.isEmpty() ? QByteArray() : json(body.valid);
+    // The object store's own addresses carry a signature of their own: an address it did not
+    // sign is refused with 403 before its path means anything.
+    const QList<int> allowed
+        = pattern.startsWith(u"/api/storage/objects/"_s) ? QList {403, 404} : QList {400, 404, 422};
+    // Signed as the service reads the path: Qt's HTTP server decodes escapes of unreserved
+    // characters and resolves dot segments ("/a/%2E%2E" is "/"), so ".." never reaches a route.
+    const QByteArray signedPath
+        = QUrl::fromEncoded(path).adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded).toUtf8();
+    expectRefused(m_service->send({.method = method,
+                      .path = path,
+                      .body = sent,
+                      .bearer = callerFor(pattern),
+                      .signedPath = signedPath}),
+        before, allowed);
+}
+
+QTEST_GUILESS_MAIN(TestServiceInput)
+#include "tst_service_input.moc"
