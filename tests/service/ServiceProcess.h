@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
@@ -80,3 +81,13 @@ private:
     QProcess m_process;
     QString m_base;
 };
+
+// A JSON request to the service, with the bearer token when there is one.
+inline QNetworkRequest jsonRequest(const QUrl &url, const QByteArray &token)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token);
+    return request;
+}

@@ -39,15 +39,6 @@ Reply finish(QNetworkReply *reply)
     return result;
 }
 
-QNetworkRequest request(const QUrl &url, const QByteArray &token)
-{
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (!token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + token);
-    return request;
-}
-
 // Annotation number i: where it goes and what it says.
 int chapterOf(int i)
 {
@@ -116,7 +107,7 @@ QByteArray TestServiceBackup::registerAccount(ServiceProcess &service)
 {
     const QJsonObject body {{u"firstName"_s, u"Lectora"_s}, {u"lastName"_s, u"Copia"_s},
         {u"email"_s, u"copia@marevo.test"_s}, {u"password"_s, u"contraseña-segura"_s}};
-    const Reply reply = finish(m_network.post(request(service.url(u"/api/auth/register"_s), {}),
+    const Reply reply = finish(m_network.post(jsonRequest(service.url(u"/api/auth/register"_s), {}),
         QJsonDocument(body).toJson(QJsonDocument::Compact)));
     return reply.status == 201 ? reply.data().value(u"accessToken"_s).toString().toUtf8() : QByteArray();
 }
@@ -126,7 +117,7 @@ QString TestServiceBackup::upload(
     ServiceProcess &service, const QByteArray &token, const QByteArray &contents)
 {
     const QJsonObject form
-        = finish(m_network.post(request(service.url(u"/api/storage/upload-url"_s), token), "{}")).data();
+        = finish(m_network.post(jsonRequest(service.url(u"/api/storage/upload-url"_s), token), "{}")).data();
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     const QJsonObject fields = form.value(u"fields"_s).toObject();
     for (const QString &name : {u"key"_s, u"Content-Type"_s, u"expires"_s, u"policy"_s, u"signature"_s}) {
@@ -175,7 +166,7 @@ void TestServiceBackup::backupWhileWritingRestores()
         const int i = answered;
         const QString path
             = u"/api/bible/books/PSA/chapters/%1/verses/%2/annotation"_s.arg(chapterOf(i)).arg(verseOf(i));
-        QNetworkReply *reply = m_network.put(request(service.url(path), token),
+        QNetworkReply *reply = m_network.put(jsonRequest(service.url(path), token),
             QJsonDocument(QJsonObject {{u"content"_s, contentOf(i)}}).toJson(QJsonDocument::Compact));
         connect(reply, &QNetworkReply::finished, this, [&, reply] {
             reply->deleteLater();
@@ -224,15 +215,15 @@ void TestServiceBackup::backupWhileWritingRestores()
     // The restored folder is a working data folder: the session, the notes, the file.
     ServiceProcess again;
     QVERIFY2(again.start(restored), again.errors().constData());
-    const Reply me = finish(m_network.get(request(again.url(u"/api/users/me"_s), token)));
+    const Reply me = finish(m_network.get(jsonRequest(again.url(u"/api/users/me"_s), token)));
     QCOMPARE(me.status, 200);
     QCOMPARE(me.data().value(u"email"_s).toString(), u"copia@marevo.test"_s);
-    const Reply notes
-        = finish(m_network.get(request(again.url(u"/api/bible/books/PSA/chapters/1/annotations"_s), token)));
+    const Reply notes = finish(
+        m_network.get(jsonRequest(again.url(u"/api/bible/books/PSA/chapters/1/annotations"_s), token)));
     QCOMPARE(notes.status, 200);
     const Reply address
-        = finish(m_network.get(request(again.url(u"/api/storage/download-url?fileKey="_s
-                                           + QString::fromLatin1(QUrl::toPercentEncoding(fileKey))),
+        = finish(m_network.get(jsonRequest(again.url(u"/api/storage/download-url?fileKey="_s
+                                               + QString::fromLatin1(QUrl::toPercentEncoding(fileKey))),
             token)));
     QCOMPARE(address.status, 200);
     const Reply file
