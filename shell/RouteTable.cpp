@@ -36,30 +36,6 @@ void RouteTable::add(const RouteEntry &entry)
     m_routes.append(entry);
 }
 
-QVariantMap validateSearch(const QList<SearchParam> &schema, const QVariantMap &search, QString *error)
-{
-    QVariantMap out = search;
-    for (const SearchParam &param : schema) {
-        if (!search.contains(param.name)) {
-            if (param.defaultValue.isValid())
-                out.insert(param.name, param.defaultValue);
-            continue;
-        }
-        if (param.type != SearchParam::Number)
-            continue;
-        // A number parameter takes any text that reads as a number, blank counting as 0.
-        const QString text = search.value(param.name).toString().trimmed();
-        bool ok = true;
-        const double value = text.isEmpty() ? 0.0 : text.toDouble(&ok);
-        if (!ok || !std::isfinite(value)) {
-            *error = QStringLiteral("El parámetro «%1» debe ser un número.").arg(param.name);
-            return {};
-        }
-        out.insert(param.name, value);
-    }
-    return out;
-}
-
 void RouteTable::clear()
 {
     m_routes.clear();

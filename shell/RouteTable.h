@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RouteMatcher.h"
+
 #include <QList>
 #include <QObject>
 #include <QUrl>
@@ -11,17 +13,11 @@
 class QQmlEngine;
 class QJSEngine;
 
+using marevo::routing::SearchParam;
+using marevo::routing::validateSearch;
+
 // A redirect looks at the matched parameters and answers where to go instead, or nothing.
 using RouteRedirect = std::function<QString(const QVariantMap &params)>;
-
-// One query-string parameter a route accepts; a value of the wrong type is a routing error.
-struct SearchParam
-{
-    enum Type { Text, Number };
-    QString name;
-    Type type = Text;
-    QVariant defaultValue; // used when the parameter is absent; invalid = none
-};
 
 struct RouteEntry
 {
@@ -46,9 +42,6 @@ struct RouteMatch
     QList<SearchParam> search;
     bool inLayout = false;
 };
-
-// Checks and converts a query against a route's parameters: the converted values, or an error.
-QVariantMap validateSearch(const QList<SearchParam> &schema, const QVariantMap &search, QString *error);
 
 // Every screen's path pattern and page. A path that no pattern matches shows the not-found page.
 class RouteTable : public QObject
