@@ -59,7 +59,7 @@ Service &service()
         const QByteArray body = R"({"email":"member@marevo.test","password":"marevo-demo"})";
         ApiRequest login("POST", QUrl(QStringLiteral("http://127.0.0.1/api/auth/login")),
             {{"Content-Type", "application/json"}}, body);
-        const ApiResponse answer = s->core->router().dispatch(login);
+        const ApiResponse answer = s->core->router().dispatch(login).settled();
         s->token = QJsonDocument::fromJson(answer.body())
                        .object()
                        .value(u"data")
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!url.isValid())
             break;
         ApiRequest request(method, url, headers, body);
-        const ApiResponse answer = s.core->router().dispatch(request);
+        const ApiResponse answer = s.core->router().dispatch(request).settled();
         if (answer.status() >= 500) {
             std::fprintf(stderr, "%s %s -> %d %s\n", method.constData(), qPrintable(path), answer.status(),
                 answer.body().left(300).constData());

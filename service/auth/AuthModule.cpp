@@ -1,5 +1,8 @@
 #include "AuthModule.h"
 
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "AccountTokens.h"
 #include "AccountsSeed.h"
 #include "AuthGuard.h"
@@ -103,6 +106,11 @@ MailOutbox::Mail resetMail(const UserRecord &user, const QString &token, qint64 
 
 } // namespace
 
+template<typename Work, typename Finish> ApiResponse AuthModule::answerAfter(Work work, Finish finish)
+{
+    return ApiResponse::later(QtConcurrent::run(std::move(work)).then(&m_thread, std::move(finish)));
+}
+
 // POST /api/auth/register {firstName, lastName, email, password}: a new account, signed in at
 // once, with its e-mail address still to be verified.
 ApiResponse AuthModule::registerAccount(ApiRequest &request)
@@ -118,28 +126,33 @@ ApiResponse AuthModule::registerAccount(ApiRequest &request)
     if (s.users.findByEmail(email))
         return ApiResponse::error(409, emailTaken);
 
-    const QByteArray hash = PasswordHasher::hash(password, s.config.passwordCost);
-    const qint64 now = s.clock();
-    UserRecord user;
-    user.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    user.email = email;
-    user.firstName = firstName;
-    user.lastName = lastName;
-    user.role = QStringLiteral("user");
-    user.emailVerified = false;
-    user.createdAt = now;
+    return answerAfter(
+        [password, cost = s.config.passwordCost] { return PasswordHasher::hash(password, cost); },
+        [this, firstName, lastName, email](const QByteArray &hash) {
+            const ServiceContext &s = *m_context;
+            const qint64 now = s.clock();
+            UserRecord user;
+            user.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            user.email = email;
+            user.firstName = firstName;
+            user.lastName = lastName;
+            user.role = QStringLiteral("user");
+            user.emailVerified = false;
+            user.createdAt = now;
 
-    const auto issued = s.db.transaction([&]() -> std::optional<TokenStore::Issued> {
-        if (s.users.findByEmail(email))
-            return std::nullopt;
-        s.users.insert(user, hash, now);
-        const QString token = m_accountTokens->issue(user.id, Purpose::VerifyEmail);
-        s.outbox.write(verificationMail(user, token, m_accountTokens->lifetimeMs(Purpose::VerifyEmail)));
-        return s.tokens.startSession(user.id);
-    });
-    if (!issued)
-        return ApiResponse::error(409, emailTaken);
-    return authAnswer(*issued, *s.users.findById(user.id), 201);
+            const auto issued = s.db.transaction([&]() -> std::optional<TokenStore::Issued> {
+                if (s.users.findByEmail(email))
+                    return std::nullopt;
+                s.users.insert(user, hash, now);
+                const QString token = m_accountTokens->issue(user.id, Purpose::VerifyEmail);
+                s.outbox.write(
+                    verificationMail(user, token, m_accountTokens->lifetimeMs(Purpose::VerifyEmail)));
+                return s.tokens.startSession(user.id);
+            });
+            if (!issued)
+                return ApiResponse::error(409, emailTaken);
+            return authAnswer(*issued, *s.users.findById(user.id), 201);
+        });
 }
 
 // POST /api/auth/login {email, password}. The refusal never says which of the two was wrong.
@@ -162,16 +175,20 @@ ApiResponse AuthModule::login(ApiRequest &request)
 
     const auto user = s.users.findByEmail(email);
     const auto hash = user ? s.users.passwordHash(user->id) : std::nullopt;
-    const bool passwordMatches
-        = PasswordHasher::verify(hash ? *hash : decoyHash(s.config.passwordCost), password);
-    if (!user || !hash || !passwordMatches) {
-        m_throttle->recordFailure(email, address);
-        return ApiResponse::error(401, invalidCredentials);
-    }
-    m_throttle->clearAccount(email);
-    if (!user->isActive)
-        return ApiResponse::error(403, AuthGuard::accountDisabled);
-    return authAnswer(s.tokens.startSession(user->id), *user);
+    // An unknown account is checked against a decoy, so both take the same time.
+    const QByteArray stored = hash ? *hash : decoyHash(s.config.passwordCost);
+    return answerAfter([stored, password] { return PasswordHasher::verify(stored, password); },
+        [this, user, known = hash.has_value(), email, address](bool passwordMatches) {
+            const ServiceContext &s = *m_context;
+            if (!user || !known || !passwordMatches) {
+                m_throttle->recordFailure(email, address);
+                return ApiResponse::error(401, invalidCredentials);
+            }
+            m_throttle->clearAccount(email);
+            if (!user->isActive)
+                return ApiResponse::error(403, AuthGuard::accountDisabled);
+            return authAnswer(s.tokens.startSession(user->id), *user);
+        });
 }
 
 // POST /api/auth/logout: ends the session of the bearer token, refresh token included. The
@@ -221,22 +238,26 @@ ApiResponse AuthModule::resetPassword(ApiRequest &request)
     if (auto refusal = body.refusal())
         return *refusal;
 
-    const QByteArray hash = PasswordHasher::hash(password, s.config.passwordCost);
     const auto asking = s.tokens.sessionForAccessToken(request.bearerToken());
     const QString keepSession = asking && asking->userId == user->id ? asking->sessionId : QString();
-    const bool changed = s.db.transaction([&] {
-        if (!m_accountTokens->consume(token, Purpose::ResetPassword))
-            return false;
-        s.users.setPasswordHash(user->id, hash, s.clock());
-        m_accountTokens->revokeAll(user->id, Purpose::ResetPassword);
-        s.tokens.endUserSessions(user->id, keepSession);
-        return true;
-    });
-    if (!changed)
-        return ApiResponse::error(400, resetLinkInvalid);
-    // Whoever holds the link owns the mailbox: earlier guesses need not lock them out.
-    m_throttle->clearAccount(user->email);
-    return message(passwordChanged);
+    return answerAfter([newPassword = QString(password),
+                           cost = s.config.passwordCost] { return PasswordHasher::hash(newPassword, cost); },
+        [this, token, user, keepSession](const QByteArray &hash) {
+            const ServiceContext &s = *m_context;
+            const bool changed = s.db.transaction([&] {
+                if (!m_accountTokens->consume(token, Purpose::ResetPassword))
+                    return false;
+                s.users.setPasswordHash(user->id, hash, s.clock());
+                m_accountTokens->revokeAll(user->id, Purpose::ResetPassword);
+                s.tokens.endUserSessions(user->id, keepSession);
+                return true;
+            });
+            if (!changed)
+                return ApiResponse::error(400, resetLinkInvalid);
+            // Whoever holds the link owns the mailbox: earlier guesses need not lock them out.
+            m_throttle->clearAccount(user->email);
+            return message(passwordChanged);
+        });
 }
 
 // GET /api/auth/verify-email/{token}: works once.

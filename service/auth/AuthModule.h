@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include "core/ServiceModule.h"
 
 #include <memory>
@@ -28,7 +30,12 @@ private:
     ApiResponse resetPassword(ApiRequest &request);
     ApiResponse verifyEmail(ApiRequest &request);
 
+    // Runs `work` (password hashing) on a worker thread and `finish` with its result back on this
+    // thread; the answer goes out when finish returns, or never once the module is gone.
+    template<typename Work, typename Finish> ApiResponse answerAfter(Work work, Finish finish);
+
     const ServiceContext *m_context = nullptr;
+    QObject m_thread; // the continuations' context: they run here, and die with the module
     std::unique_ptr<AccountTokens> m_accountTokens;
     std::unique_ptr<SignInThrottle> m_throttle;
 };

@@ -1,5 +1,9 @@
 #include "ApiResponse.h"
 
+#include <QEventLoop>
+#include <QFuture>
+#include <QFutureWatcher>
+
 #include "JsonText.h"
 
 #include <QJsonDocument>
@@ -64,4 +68,37 @@ ApiResponse ApiResponse::file(
     r.m_contentType = contentType;
     r.m_contentDisposition = contentDisposition;
     return r;
+}
+
+ApiResponse ApiResponse::later(QFuture<ApiResponse> future)
+{
+    ApiResponse r;
+    r.m_later = std::make_shared<QFuture<ApiResponse>>(std::move(future));
+    return r;
+}
+
+QFuture<ApiResponse> ApiResponse::deferred() const
+{
+    return m_later ? *m_later : QFuture<ApiResponse>();
+}
+
+ApiResponse ApiResponse::settled() const
+{
+    if (!m_later)
+        return *this;
+    if (!m_later->isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<ApiResponse> watcher;
+        QObject::connect(&watcher, &QFutureWatcher<ApiResponse>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(*m_later);
+        if (!m_later->isFinished())
+            loop.exec();
+    }
+    try {
+        if (m_later->isCanceled() || m_later->resultCount() == 0)
+            return error(500, ApiErrors::internal);
+        return m_later->result();
+    } catch (...) {
+        return error(500, ApiErrors::internal);
+    }
 }

@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <memory>
+
+template<typename T> class QFuture;
 
 // What a handler answers: the JSON envelopes of the contract, an empty 204, or a file from disk.
 class ApiResponse
@@ -29,6 +32,15 @@ public:
     static ApiResponse file(
         const QString &filePath, const QByteArray &contentType, const QByteArray &contentDisposition);
 
+    // An answer computed later: slow work (password hashing) runs on a worker thread and the rest
+    // back on the service's thread, so the event loop keeps serving other requests meanwhile.
+    static ApiResponse later(QFuture<ApiResponse> future);
+    bool isDeferred() const { return bool(m_later); }
+    QFuture<ApiResponse> deferred() const;
+    // The answer itself: waits for a deferred one, running the event loop meanwhile (for callers
+    // that dispatch in-process); a failure while computing it is a 500.
+    ApiResponse settled() const;
+
     int status() const { return m_status; }
     const QByteArray &body() const { return m_body; }
     const QByteArray &contentType() const { return m_contentType; }
@@ -44,6 +56,7 @@ private:
     QByteArray m_contentType;
     QByteArray m_contentDisposition;
     QString m_filePath;
+    std::shared_ptr<QFuture<ApiResponse>> m_later;
 };
 
 // Texts shared by many endpoints.

@@ -1,5 +1,7 @@
 #include "ApiServer.h"
 
+#include <QFuture>
+
 #include <QFile>
 #include <QTcpServer>
 
@@ -65,6 +67,18 @@ quint16 ApiServer::port() const
 
 void ApiServer::respond(const ApiResponse &response, QHttpServerResponder &&responder) const
 {
+    if (response.isDeferred()) {
+        // The responder waits with the answer; a server stopped meanwhile drops both.
+        auto waiting = std::make_shared<QHttpServerResponder>(std::move(responder));
+        auto *self = const_cast<ApiServer *>(this);
+        response.deferred()
+            .then(self,
+                [self, waiting](const ApiResponse &answer) { self->respond(answer, std::move(*waiting)); })
+            .onFailed(self, [self, waiting] {
+                self->respond(ApiResponse::error(500, ApiErrors::internal), std::move(*waiting));
+            });
+        return;
+    }
     const auto status = Status(response.status());
     if (response.isFile()) {
         auto *file = new QFile(response.filePath());

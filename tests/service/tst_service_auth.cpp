@@ -1,5 +1,7 @@
 #include "ServiceTestBase.h"
 
+#include "core/ApiRequest.h"
+#include "core/ApiRouter.h"
 #include "db/Database.h"
 
 #include <QCryptographicHash>
@@ -113,6 +115,8 @@ private slots:
 
     void loginAnswers_data();
     void loginAnswers();
+    void passwordHashingAnswersLater_data();
+    void passwordHashingAnswersLater();
     void disabledAccountRefusedOnlyWithRightPassword();
     void rateLimitPerAccount_data();
     void rateLimitPerAccount();
@@ -636,4 +640,43 @@ void TestServiceAuth::executablePrintsDemoCredentialsOnce()
 }
 
 QTEST_GUILESS_MAIN(TestServiceAuth)
+// The routes that hash or check a password answer later: the hashing runs on a worker thread,
+// so the event loop goes on serving other requests meanwhile. The answer is the same as before.
+void TestServiceAuth::passwordHashingAnswersLater_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::newRow("sign-in") << QByteArray("/api/auth/login")
+                             << QByteArray(R"({"email":"member@marevo.test","password":"marevo-demo"})")
+                             << 200;
+    QTest::newRow("wrong password") << QByteArray("/api/auth/login")
+                                    << QByteArray(R"({"email":"member@marevo.test","password":"otra-cosa"})")
+                                    << 401;
+    QTest::newRow("unknown account") << QByteArray("/api/auth/login")
+                                     << QByteArray(R"({"email":"nadie@marevo.test","password":"otra-cosa"})")
+                                     << 401;
+    QTest::newRow("sign-up")
+        << QByteArray("/api/auth/register")
+        << QByteArray(
+               R"({"firstName":"Eva","lastName":"Luna","email":"eva.luna@iglesia.mx","password":"contraseña-1"})")
+        << 201;
+}
+
+void TestServiceAuth::passwordHashingAnswersLater()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    const QByteArray timestamp = QByteArray::number(m_service->now());
+    ApiRequest request("POST", QUrl(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(path)),
+        {{"Content-Type", "application/json"}, {"X-App-Timestamp", timestamp},
+            {"X-App-Signature",
+                ServiceFixture::signature(ServiceFixture::signingKey, timestamp, "POST", path, body)}},
+        body);
+    const ApiResponse answer = m_service->core().router().dispatch(request);
+    QVERIFY(answer.isDeferred());
+    QCOMPARE(answer.settled().status(), status);
+}
+
 #include "tst_service_auth.moc"

@@ -138,7 +138,7 @@ ApiResponse send(ServiceCore &core, const QByteArray &method, const QByteArray &
         headers.append({"Authorization", "Bearer " + bearer});
     ApiRequest request(method, QUrl(QString::fromLatin1(path)), headers,
         body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact));
-    return core.router().dispatch(request);
+    return core.router().dispatch(request).settled();
 }
 
 QJsonObject json(const ApiResponse &response)
