@@ -13,32 +13,32 @@ RouteGroup &RouteGroup::add(const QString &suffix, const QUrl &page, const QList
     return add(suffix, m_rules, page, search);
 }
 
+RouteEntry RouteGroup::entry(const QString &suffix, const RouteRules &rules, const QUrl &page) const
+{
+    RouteEntry e;
+    e.pattern = suffix.isEmpty() ? m_prefix : m_prefix + suffix;
+    e.page = page;
+    e.signedIn = rules.signedIn;
+    e.feature = rules.feature;
+    e.inLayout = rules.inLayout;
+    e.module = m_module;
+    return e;
+}
+
 RouteGroup &RouteGroup::add(
     const QString &suffix, const RouteRules &rules, const QUrl &page, const QList<SearchParam> &search)
 {
-    RouteEntry entry;
-    entry.pattern = suffix.isEmpty() ? m_prefix : m_prefix + suffix;
-    entry.page = page;
-    entry.signedIn = rules.signedIn;
-    entry.feature = rules.feature;
-    entry.inLayout = rules.inLayout;
-    entry.search = search;
-    entry.module = m_module;
-    m_table.add(entry);
+    RouteEntry e = entry(suffix, rules, page);
+    e.search = search;
+    m_table.add(e);
     return *this;
 }
 
 RouteGroup &RouteGroup::redirect(const QString &suffix, const QUrl &page, RouteRedirect redirect)
 {
-    RouteEntry entry;
-    entry.pattern = suffix.isEmpty() ? m_prefix : m_prefix + suffix;
-    entry.page = page;
-    entry.redirect = std::move(redirect);
-    entry.signedIn = m_rules.signedIn;
-    entry.feature = m_rules.feature;
-    entry.inLayout = m_rules.inLayout;
-    entry.module = m_module;
-    m_table.add(entry);
+    RouteEntry e = entry(suffix, m_rules, page);
+    e.redirect = std::move(redirect);
+    m_table.add(e);
     return *this;
 }
 

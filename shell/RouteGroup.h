@@ -29,6 +29,8 @@ public:
     RouteGroup &redirect(const QString &suffix, const QUrl &page, RouteRedirect redirect);
 
 private:
+    RouteEntry entry(const QString &suffix, const RouteRules &rules, const QUrl &page) const;
+
     RouteTable &m_table;
     QString m_module;
     QString m_prefix;
