@@ -69,6 +69,17 @@ const QList<BookCategory> &BOOK_CATEGORIES();
 // The book with exactly this id (case-sensitive), or nullptr. The pointer stays valid for the whole run.
 const BibleBook *findBook(QStringView id);
 
+// Other sources name books by codes of their own, all in catalogue order: the service's three-letter
+// codes (PSA, JHN, 2CO), which its chapter paths accept, and the OSIS names of the SWORD modules.
+// The catalogue book of a three-letter code in any case ("JHN", "jhn"), or nullptr.
+const BibleBook *bookForServiceCode(QStringView code);
+// The catalogue id of a three-letter code ("PSA" -> "salmos"), or an empty string.
+QString bookIdForServiceCode(QStringView code);
+// The three-letter code of a catalogue id ("salmos" -> "PSA"), or an empty string.
+QString serviceCodeForBookId(QStringView id);
+// The catalogue book of an OSIS book name ("John"), or nullptr for books outside the 66.
+const BibleBook *bookForOsisName(QStringView osisName);
+
 // Lower case (full Unicode mapping, final sigma included), canonical decomposition (NFD), every mark
 // U+0300-U+036F removed, leading and trailing white space trimmed; inner white space is kept as it is.
 QString normalizeBookKey(QStringView text);
