@@ -22,6 +22,8 @@ const QList<AccountsSeed::Account> &AccountsSeed::accounts()
         {QStringLiteral("soporte"), QStringLiteral("soporte@marevo.test"), QStringLiteral("Lucía"),
             QStringLiteral("Vargas"), QStringLiteral("user"), QStringLiteral("support_agent"),
             {QStringLiteral("content"), QStringLiteral("support")}},
+        {QStringLiteral("nuevo"), QStringLiteral("nuevo@marevo.test"), QStringLiteral("Andrés"),
+            QStringLiteral("Molina"), QStringLiteral("user"), {}, {}},
     };
     return list;
 }

@@ -6,8 +6,8 @@
 
 class SeedContext;
 
-// Demo accounts: one per organization role, the platform's super administrator and a staff
-// member with some of the console's areas.
+// Demo accounts: one per organization role, the platform's super administrator, a staff member
+// with some of the console's areas, and a newcomer who belongs to no organization yet.
 class AccountsSeed
 {
 public:

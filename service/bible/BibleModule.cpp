@@ -1,9 +1,11 @@
 #include "BibleModule.h"
 
 #include "BibleBookIds.h"
+#include "BibleCollections.h"
 #include "BibleNotes.h"
 #include "BibleSeed.h"
 #include "BibleTexts.h"
+#include "CollectionsSeed.h"
 #include "core/RequestBody.h"
 #include "seed/SeedContext.h"
 
@@ -115,9 +117,10 @@ void BibleModule::install(ApiRouter &router, const ServiceContext &context)
     m_context = &context;
     m_texts = std::make_unique<BibleTexts>(context.db);
     m_notes = std::make_unique<BibleNotes>(context.db);
+    m_collections = std::make_unique<BibleCollections>(context.db);
 
-    // The text is open to anyone; a reader's highlights and annotations are read and written only
-    // as that reader (they are stored per user).
+    // The text is open to anyone; a reader's highlights, annotations and collections are read and
+    // written only as that reader (they are stored per user).
     const RouteOptions anyone {.access = RouteAccess::anyone()};
     router.get(QStringLiteral("/api/bible/versions"), handler(&BibleModule::versions), anyone);
     router.get(QStringLiteral("/api/bible/versions/{version}/books/{bookId}/chapters/{chapter}"),
@@ -140,11 +143,14 @@ void BibleModule::install(ApiRouter &router, const ServiceContext &context)
     router.del(highlightPath, handler(&BibleModule::removeHighlight), {.access = RouteAccess::signedIn()});
     router.put(annotationPath, handler(&BibleModule::setAnnotation), {.access = RouteAccess::signedIn()});
     router.del(annotationPath, handler(&BibleModule::removeAnnotation), {.access = RouteAccess::signedIn()});
+    router.get(QStringLiteral("/api/bible/collections"), handler(&BibleModule::collections),
+        {.access = RouteAccess::signedIn()});
 }
 
 void BibleModule::seed(SeedContext &context)
 {
     BibleSeed::run(context, context.bibleVersions());
+    CollectionsSeed::run(context);
 }
 
 // GET /api/bible/versions: `data`, the versions whose text is stored.
@@ -321,4 +327,10 @@ ApiResponse BibleModule::removeAnnotation(ApiRequest &request)
         return *address.refusal;
     m_notes->removeAnnotation(request.user().id, address.book->id, address.chapter, address.verse);
     return ApiResponse::noContent();
+}
+
+// GET /api/bible/collections: `data`, the caller's collections, newest first.
+ApiResponse BibleModule::collections(ApiRequest &request)
+{
+    return ApiResponse::data(m_collections->listFor(request.user().id));
 }

@@ -4,12 +4,14 @@
 
 #include <memory>
 
+class BibleCollections;
 class BibleNotes;
 class BibleTexts;
 
 // The Bible reading endpoints: versions, a chapter by version, a chapter in the default version,
 // two versions of a chapter side by side and a verse's cross-references; and the signed-in
-// reader's highlights and annotations. The imported Bible text is its part of the demo world.
+// reader's highlights, annotations and verse collections. The imported Bible text and the demo
+// collections are its part of the demo world.
 class BibleModule final : public ServiceModule
 {
 public:
@@ -32,8 +34,10 @@ private:
     ApiResponse removeHighlight(ApiRequest &request);
     ApiResponse setAnnotation(ApiRequest &request);
     ApiResponse removeAnnotation(ApiRequest &request);
+    ApiResponse collections(ApiRequest &request);
 
     const ServiceContext *m_context = nullptr;
     std::unique_ptr<BibleTexts> m_texts;
     std::unique_ptr<BibleNotes> m_notes;
+    std::unique_ptr<BibleCollections> m_collections;
 };

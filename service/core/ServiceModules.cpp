@@ -4,7 +4,9 @@
 #include "auth/AuthModule.h"
 #include "bible/BibleModule.h"
 #include "chat/ChatModule.h"
+#include "devotionals/DevotionalsModule.h"
 #include "organizations/OrganizationsModule.h"
+#include "seminary/SeminaryModule.h"
 #include "storage/StorageModule.h"
 #include "users/UsersModule.h"
 
@@ -20,6 +22,8 @@ std::vector<std::unique_ptr<ServiceModule>> create()
     modules.push_back(std::make_unique<OrganizationsModule>());
     modules.push_back(std::make_unique<ChatModule>());
     modules.push_back(std::make_unique<BibleModule>());
+    modules.push_back(std::make_unique<SeminaryModule>());
+    modules.push_back(std::make_unique<DevotionalsModule>());
     return modules;
 }
 

@@ -3,6 +3,7 @@
 #include "rules/FeatureTable.h"
 
 const QString OrgFeatures::chat = QStringLiteral("chat");
+const QString OrgFeatures::seminary = QStringLiteral("seminary");
 const QString OrgFeatures::disabled = QStringLiteral("Esta sección no está habilitada en la organización");
 
 const QStringList &OrgFeatures::keys()

@@ -15,6 +15,7 @@ class OrgFeatures
 {
 public:
     static const QString chat;
+    static const QString seminary;
     static const QString disabled;
 
     // The nine feature keys, in the settings screen's order (pastoral last).

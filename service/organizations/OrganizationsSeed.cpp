@@ -32,7 +32,7 @@ void OrganizationsSeed::run(SeedContext &context)
     };
     addOrganization(QStringLiteral("iglesia"), QStringLiteral("Iglesia Comunidad de Gracia"),
         QStringLiteral("Una comunidad que crece en la Palabra, la adoración y el servicio."), 150,
-        QJsonObject {{QStringLiteral("seminary"), false}});
+        QJsonObject {{QStringLiteral("seminary"), true}});
     addOrganization(QStringLiteral("seminario"), QStringLiteral("Seminario Bíblico Monte Sion"),
         QStringLiteral("Formación teológica para líderes y ministerios."), 140, std::nullopt);
     addOrganization(QStringLiteral("ministerio"), QStringLiteral("Ministerio Juvenil Nueva Generación"),

@@ -47,6 +47,7 @@ private slots:
     void verseText();
     void unknownAddresses_data();
     void unknownAddresses();
+    void chapterWithoutVersionServesBothShapes_data();
     void chapterWithoutVersionServesBothShapes();
     void parallelChapter();
     void plainText_data();
@@ -66,6 +67,8 @@ private slots:
     void crossReferences();
     void crossReferencesFromNotes_data();
     void crossReferencesFromNotes();
+    void collections_data();
+    void collections();
 };
 
 void TestServiceBible::initTestCase()
@@ -211,30 +214,54 @@ void TestServiceBible::unknownAddresses()
     QCOMPARE(reply.error(), error);
 }
 
+// The dashboard asks with three-letter codes and reads `data.verses`; the reader reads the bare
+// `verses`. One answer carries both, with the same text.
+void TestServiceBible::chapterWithoutVersionServesBothShapes_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("bookName");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("verseCount");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("JHN 3") << QByteArray("/api/bible/books/JHN/chapters/3") << "Juan" << 3 << 36 << 16
+                           << QStringLiteral("amó Dios al mundo");
+    QTest::newRow("PSA 119") << QByteArray("/api/bible/books/PSA/chapters/119") << "Salmos" << 119 << 176
+                             << 105
+                             << QStringLiteral("Lámpara es á mis pies tu palabra, y lumbrera á mi camino.");
+    QTest::newRow("2CO 5") << QByteArray("/api/bible/books/2CO/chapters/5") << "2 Corintios" << 5 << 21 << 17
+                           << QStringLiteral("si alguno está en Cristo, nueva criatura es");
+}
+
 void TestServiceBible::chapterWithoutVersionServesBothShapes()
 {
-    const QJsonObject answer = getJson("/api/bible/books/JHN/chapters/3");
-    QCOMPARE(answer.value(QStringLiteral("book")).toObject().value(QStringLiteral("name")).toString(),
-        QStringLiteral("Juan"));
-    QCOMPARE(answer.value(QStringLiteral("chapter")).toInt(), 3);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, bookName);
+    QFETCH(int, chapter);
+    QFETCH(int, verseCount);
+    QFETCH(int, verse);
+    QFETCH(QString, text);
+
+    const QJsonObject answer = getJson(path);
+    QCOMPARE(
+        answer.value(QStringLiteral("book")).toObject().value(QStringLiteral("name")).toString(), bookName);
+    QCOMPARE(answer.value(QStringLiteral("chapter")).toInt(), chapter);
     const QJsonArray verses = answer.value(QStringLiteral("verses")).toArray();
     const QJsonArray dataVerses
         = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("verses")).toArray();
-    QCOMPARE(verses.size(), 36);
+    QCOMPARE(verses.size(), verseCount);
     QCOMPARE(dataVerses.size(), verses.size());
     for (int i = 0; i < verses.size(); ++i) {
-        const QJsonObject verse = verses.at(i).toObject();
+        const QJsonObject bare = verses.at(i).toObject();
         const QJsonObject dataVerse = dataVerses.at(i).toObject();
-        QCOMPARE(verse.value(QStringLiteral("verse")).toInt(), i + 1);
+        QCOMPARE(bare.value(QStringLiteral("verse")).toInt(), i + 1);
         QCOMPARE(dataVerse.value(QStringLiteral("number")).toInt(), i + 1);
         QCOMPARE(dataVerse.value(QStringLiteral("text")).toString(),
-            verse.value(QStringLiteral("text")).toString());
+            bare.value(QStringLiteral("text")).toString());
     }
-    QVERIFY(verses.at(15)
-                .toObject()
-                .value(QStringLiteral("text"))
-                .toString()
-                .contains(QStringLiteral("amó Dios al mundo")));
+    const QString found = dataVerses.at(verse - 1).toObject().value(QStringLiteral("text")).toString();
+    QVERIFY2(found.contains(text), qPrintable(found));
 }
 
 void TestServiceBible::parallelChapter()
@@ -614,6 +641,35 @@ void TestServiceBible::crossReferencesFromNotes()
     for (const BibleSeed::Passage &passage : BibleSeed::crossReferences(osis))
         found.append(QStringLiteral("%1 %2:%3").arg(passage.bookId).arg(passage.chapter).arg(passage.verse));
     QCOMPARE(found, passages);
+}
+
+// Each reader sees only their own collections, newest first, with the number of verses in each.
+void TestServiceBible::collections_data()
+{
+    QTest::addColumn<QString>("reader");
+    // "name itemCount" of each collection.
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("two collections") << QStringLiteral(
+        "member") << QStringList {QStringLiteral("Para orar 3"), QStringLiteral("Promesas de Dios 4")};
+    QTest::newRow("none") << QStringLiteral("viewer") << QStringList {};
+    QTest::newRow("none, in no organization") << QStringLiteral("nuevo") << QStringList {};
+}
+
+void TestServiceBible::collections()
+{
+    QFETCH(QString, reader);
+    QFETCH(QStringList, expected);
+    QStringList actual;
+    for (const QJsonValue &value : list("/api/bible/collections", m_service->sessionFor(reader).first)) {
+        const QJsonObject collection = value.toObject();
+        QCOMPARE(collection.keys(),
+            (QStringList {QStringLiteral("createdAt"), QStringLiteral("description"), QStringLiteral("id"),
+                QStringLiteral("itemCount"), QStringLiteral("name")}));
+        actual.append(QStringLiteral("%1 %2")
+                          .arg(collection.value(QStringLiteral("name")).toString())
+                          .arg(collection.value(QStringLiteral("itemCount")).toInt()));
+    }
+    QCOMPARE(actual, expected);
 }
 
 QTEST_MAIN(TestServiceBible)

@@ -1,7 +1,8 @@
 // Malformed input on every route, from the router's own list: a body that is not JSON, members
-// of the wrong JSON type or 1 MB long, and path segments that are not ids, are huge, carry %00 or
-// "..", or are very long. Each is refused with a client error and a text, never 500, and nothing
-// is written. A new writing route fails here until its body's members are in the table below.
+// of the wrong JSON type or 1 MB long, path segments that are not ids, are huge, carry %00 or
+// "..", or are very long, and query values of the routes that read a query. Each is refused with a
+// client error and a text, never 500, and nothing is written. A new writing route fails here
+// until its body's members are in the table below; a route that reads a query goes in its table.
 #include "RoutePaths.h"
 #include "ServiceTestBase.h"
 
@@ -81,6 +82,40 @@ const QHash<QString, Body> &bodies()
     return table;
 }
 
+struct QueryKey
+{
+    QString name;
+    // A value the route accepts, sent while another key is under test.
+    QString valid;
+};
+
+// The query keys of the routes that read any, by "METHOD pattern".
+const QHash<QString, QList<QueryKey>> &queries()
+{
+    static const QHash<QString, QList<QueryKey>> table {
+        {u"GET /api/storage/download-url"_s, {{u"fileKey"_s, u"users/nadie/archivo"_s}}},
+        {u"GET /api/storage/objects/{key*}"_s,
+            {{u"expires"_s, u"4102444800000"_s}, {u"signature"_s, u"00"_s}}},
+        {u"GET /api/bible/parallel/{bookId}/{chapter}"_s, {{u"v1"_s, u"rv1909"_s}, {u"v2"_s, u"rv1909"_s}}},
+        {u"GET /api/organizations/{orgId}/courses"_s, {{u"enrolled"_s, u"true"_s}}},
+    };
+    return table;
+}
+
+// Query values (already escaped) that name nothing or break the key's rule.
+QList<QPair<QString, QByteArray>> badQueryValues()
+{
+    return {
+        {u"empty"_s, ""},
+        {u"a NUL byte"_s, "%00"},
+        {u"a NUL byte after a good value"_s, "true%00"},
+        {u"a malformed escape"_s, "%ZZ"},
+        {u"a quote"_s, "1%27%20OR%20%271%27=%271"},
+        {u"an encoded path"_s, "..%2F..%2Fmarevo.sqlite"},
+        {u"8000 characters"_s, QByteArray(8000, '7')},
+    };
+}
+
 QString routeName(const ApiRouter::RouteInfo &route)
 {
     return QString::fromLatin1(route.method) + u' ' + route.pattern;
@@ -142,6 +177,9 @@ private slots:
     void malformedBody();
     void badPathSegment_data();
     void badPathSegment();
+    void everyQueryRouteExists();
+    void badQueryValue_data();
+    void badQueryValue();
 
 private:
     // A caller the route's access lets through, so the handler is what judges the input; none
@@ -311,6 +349,45 @@ void TestServiceInput::badPathSegment()
                       .bearer = callerFor(pattern),
                       .signedPath = signedPath}),
         before, allowed);
+}
+
+void TestServiceInput::everyQueryRouteExists()
+{
+    QStringList names;
+    for (const ApiRouter::RouteInfo &route : m_service->core().router().routes())
+        names.append(routeName(route));
+    for (auto it = queries().cbegin(); it != queries().cend(); ++it)
+        QVERIFY2(names.contains(it.key()), qPrintable(it.key()));
+}
+
+void TestServiceInput::badQueryValue_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QByteArray>("path");
+    for (auto it = queries().cbegin(); it != queries().cend(); ++it) {
+        const QString pattern = it.key().section(u' ', 1);
+        for (const QueryKey &key : it.value()) {
+            for (const auto &[what, value] : badQueryValues()) {
+                QByteArray query;
+                for (const QueryKey &other : it.value()) {
+                    query += (query.isEmpty() ? "?" : "&") + other.name.toUtf8() + '='
+                        + (other.name == key.name ? value : QUrl::toPercentEncoding(other.valid));
+                }
+                QTest::addRow("%s: %s is %s", qPrintable(it.key()), qPrintable(key.name), qPrintable(what))
+                    << pattern << fill(pattern) + query;
+            }
+        }
+    }
+}
+
+void TestServiceInput::badQueryValue()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QByteArray, path);
+    const qint64 before = changes();
+    const QList<int> allowed
+        = pattern.startsWith(u"/api/storage/objects/"_s) ? QList {403, 404} : QList {400, 404, 422};
+    expectRefused(call("GET", path, callerFor(pattern)), before, allowed);
 }
 
 QTEST_GUILESS_MAIN(TestServiceInput)

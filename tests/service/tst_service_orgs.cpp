@@ -193,7 +193,7 @@ void TestServiceOrgs::organizationList_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QStringList>("expected");
     const auto church = [](const char *role) {
-        return QStringLiteral("iglesia-comunidad-de-gracia %1 5 seminary:0").arg(QLatin1String(role));
+        return QStringLiteral("iglesia-comunidad-de-gracia %1 5 seminary:1").arg(QLatin1String(role));
     };
     const auto ministry = [](const char *role) {
         return QStringLiteral("ministerio-juvenil-nueva-generacion %1 3 aiAssistant:0 bible:1 chat:1 "
@@ -211,6 +211,7 @@ void TestServiceOrgs::organizationList_data()
         << "manager" << QStringList {church("manager"), ministry("admin")};
     QTest::newRow("one organization") << "viewer" << QStringList {church("viewer")};
     QTest::newRow("none") << "staff" << QStringList {};
+    QTest::newRow("a newcomer, in none") << "nuevo" << QStringList {};
 }
 
 void TestServiceOrgs::organizationList()

@@ -1,0 +1,296 @@
+#include "SeminarySeed.h"
+
+#include "Courses.h"
+#include "seed/SeedContext.h"
+
+#include <QList>
+
+namespace {
+
+constexpr qint64 Hour = 60 * 60 * 1000;
+constexpr qint64 Day = 24 * Hour;
+
+struct DemoLesson
+{
+    // 'v' video, 't' text, 'q' quiz.
+    char type;
+    const char *title;
+    bool completable = true;
+};
+
+struct DemoModule
+{
+    const char *title;
+    QList<DemoLesson> lessons;
+};
+
+struct DemoCourse
+{
+    const char *organization;
+    const char *slug;
+    const char *title;
+    const char *description;
+    const char *status;
+    // The instructor's demo handle.
+    const char *instructor;
+    int createdDaysAgo;
+    QList<DemoModule> modules;
+};
+
+struct DemoEnrollment
+{
+    const char *organization;
+    const char *course;
+    const char *student;
+    int enrolledDaysAgo;
+    // The first this many completable lessons are completed; the next one, if any, is started.
+    int completed;
+};
+
+const QList<DemoCourse> &courses()
+{
+    static const QList<DemoCourse> list {
+        {"seminario", "introduccion-a-la-teologia", "Introducción a la teología",
+            "Un recorrido por las grandes doctrinas de la fe cristiana: la revelación, Dios, la "
+            "creación, Cristo, la salvación y la iglesia.",
+            "published", "admin", 120,
+            {{"¿Qué es la teología?",
+                 {{'v', "¿Qué es la teología y para qué sirve?"},
+                     {'v', "Fuentes de la teología: Escritura, tradición y razón"},
+                     {'t', "La teología en la vida de la iglesia"},
+                     {'v', "Disciplinas teológicas: bíblica, sistemática, histórica y práctica"},
+                     {'q', "Evaluación del módulo 1"}}},
+                {"Dios y su revelación",
+                    {{'v', "La revelación general y la revelación especial"},
+                        {'v', "La inspiración de las Escrituras"}, {'t', "El canon bíblico"},
+                        {'v', "Los atributos de Dios"}, {'q', "Evaluación del módulo 2"}}},
+                {"La Trinidad y la creación",
+                    {{'v', "Un Dios en tres personas"}, {'t', "La Trinidad en la historia de la iglesia"},
+                        {'v', "La creación y la providencia"}, {'v', "El ser humano como imagen de Dios"},
+                        {'q', "Evaluación del módulo 3"}}},
+                {"Cristo, la salvación y la iglesia",
+                    {{'v', "La persona y la obra de Cristo"}, {'v', "La gracia y la justificación por la fe"},
+                        {'t', "La obra del Espíritu Santo"}, {'v', "La iglesia y su misión"},
+                        {'q', "Evaluación final"}}}}},
+        {"seminario", "hermeneutica-biblica", "Hermenéutica bíblica",
+            "Principios y herramientas para interpretar la Biblia con fidelidad y aplicarla a la vida "
+            "de hoy.",
+            "published", "contributor", 110,
+            {{"Principios de interpretación",
+                 {{'v', "Por qué necesitamos interpretar"}, {'v', "El contexto histórico y cultural"},
+                     {'t', "Géneros literarios de la Biblia"}, {'q', "Evaluación del módulo 1"}}},
+                {"Del texto a la vida",
+                    {{'v', "El contexto literario: el pasaje en su libro"},
+                        {'v', "Palabras clave y estudio de términos"}, {'t', "Aplicación fiel del texto hoy"},
+                        {'q', "Evaluación final"}}}}},
+        {"seminario", "panorama-del-antiguo-testamento", "Panorama del Antiguo Testamento",
+            "Los libros del Antiguo Testamento en su contexto histórico: la ley, la historia de Israel, "
+            "la poesía y los profetas.",
+            "published", "admin", 100,
+            {{"El Pentateuco",
+                 {{'v', "Génesis: los orígenes y los patriarcas"}, {'v', "Éxodo: liberación y pacto"},
+                     {'t', "Levítico, Números y Deuteronomio"}, {'q', "Evaluación del Pentateuco"}}},
+                {"Libros históricos y poéticos",
+                    {{'v', "De Josué a Rut: la conquista y los jueces"},
+                        {'v', "La monarquía: Samuel, Reyes y Crónicas"},
+                        {'t', "Los Salmos y la literatura de sabiduría"},
+                        {'q', "Evaluación de los libros históricos y poéticos"}}},
+                {"Los profetas",
+                    {{'v', "Los profetas mayores"}, {'v', "Los profetas menores"},
+                        {'t', "El exilio y el regreso"}, {'q', "Evaluación final"}}}}},
+        {"seminario", "cartas-de-pablo", "Las cartas de Pablo",
+            "Estudio de las cartas paulinas: su contexto, sus temas centrales y su mensaje para la "
+            "iglesia de hoy.",
+            "published", "contributor", 90,
+            {{"Pablo y su mundo",
+                 {{'t', "Presentación del curso", false}, {'v', "La vida y los viajes de Pablo"},
+                     {'t', "El mundo grecorromano del primer siglo"}}},
+                {"Las grandes cartas",
+                    {{'v', "Romanos: el evangelio de la justicia de Dios"},
+                        {'v', "1 y 2 Corintios: una iglesia en conflicto"},
+                        {'v', "Gálatas: libertad en Cristo"}, {'q', "Evaluación del módulo 2"}}},
+                {"Cartas desde la prisión",
+                    {{'v', "Efesios y Colosenses: Cristo y su iglesia"},
+                        {'v', "Filipenses y Filemón: gozo y reconciliación"}}}}},
+        {"seminario", "historia-de-la-iglesia", "Historia de la iglesia",
+            "Dos mil años de historia cristiana: de la iglesia primitiva a la Reforma y las misiones "
+            "modernas.",
+            "published", "admin", 80,
+            {{"La iglesia antigua",
+                 {{'t', "Lectura introductoria: cómo estudiar la historia", false},
+                     {'v', "La iglesia de los primeros siglos"}, {'v', "Concilios y credos"}}},
+                {"De la Edad Media a hoy",
+                    {{'v', "La iglesia medieval"}, {'v', "La Reforma protestante"},
+                        {'v', "Avivamientos y misiones modernas"}, {'q', "Evaluación final"}}}}},
+        {"seminario", "homiletica", "Homilética: predicación expositiva",
+            "Cómo preparar y predicar sermones fieles al texto bíblico, claros en su estructura y "
+            "pertinentes para la congregación.",
+            "published", "admin", 70,
+            {{"Fundamentos de la predicación",
+                 {{'v', "El propósito de la predicación"}, {'v', "La predicación expositiva"},
+                     {'t', "El predicador y su vida devocional"}, {'q', "Evaluación del módulo 1"}}},
+                {"La preparación del sermón",
+                    {{'v', "Del estudio del texto a la idea central"}, {'v', "Estructura y bosquejo"},
+                        {'v', "Ilustraciones y aplicación"}, {'t', "La introducción y la conclusión"}}},
+                {"En el púlpito",
+                    {{'v', "La comunicación oral"}, {'q', "Evaluación final: presentación de un sermón"}}}}},
+        {"seminario", "consejeria-pastoral", "Consejería pastoral",
+            "Herramientas bíblicas y prácticas para acompañar a las personas en sus luchas, crisis y "
+            "procesos de sanidad.",
+            "published", "contributor", 60,
+            {{"Bases de la consejería",
+                 {{'v', "La consejería en la tradición cristiana"}, {'v', "Escuchar con atención"},
+                     {'t', "Límites y ética del consejero"}}},
+                {"Situaciones frecuentes",
+                    {{'v', "Acompañar en el duelo"}, {'v', "Crisis matrimoniales y familiares"},
+                        {'q', "Evaluación final"}}}}},
+        {"seminario", "griego-del-nuevo-testamento", "Griego del Nuevo Testamento I",
+            "Introducción al griego koiné para leer el Nuevo Testamento en su lengua original.", "draft",
+            "contributor", 20,
+            {{"El alfabeto y los sonidos",
+                {{'v', "El alfabeto griego"}, {'v', "Acentos y espíritus"}, {'t', "Lectura de Juan 1:1-5"},
+                    {'q', "Evaluación del módulo 1"}}}}},
+        {"seminario", "misiones-en-el-siglo-xxi", "Misiones en el siglo XXI",
+            "La misión de Dios y el llamado de la iglesia a las naciones en un mundo urbano y "
+            "conectado.",
+            "archived", "admin", 130,
+            {{"La misión de Dios",
+                {{'v', "La misión en la Escritura"}, {'v', "Panorama de la misión mundial"},
+                    {'t', "La misión en la ciudad"}, {'q', "Evaluación final"}}}}},
+        {"iglesia", "fundamentos-de-la-fe", "Fundamentos de la fe",
+            "Curso para nuevos miembros: las verdades básicas del evangelio y los primeros pasos en la "
+            "vida de la iglesia.",
+            "published", "admin", 140,
+            {{"Primeros pasos",
+                 {{'v', "Bienvenido a la familia de Dios"}, {'v', "La salvación por gracia"},
+                     {'t', "La oración y la lectura de la Biblia"}}},
+                {"La vida en comunidad",
+                    {{'v', "El bautismo y la Santa Cena"}, {'v', "Servir en la iglesia"},
+                        {'q', "Repaso final"}}}}},
+        {"iglesia", "discipulado-en-familia", "Discipulado en familia",
+            "Ideas y recursos para vivir y enseñar la fe en casa, con los hijos y en el matrimonio.",
+            "published", "contributor", 90,
+            {{"La fe en casa",
+                {{'v', "El hogar como primer lugar de discipulado"}, {'t', "Devocionales en familia"},
+                    {'v', "Enseñar la fe a los niños"}, {'v', "El matrimonio como servicio mutuo"},
+                    {'q', "Evaluación final"}}}}},
+        {"iglesia", "liderazgo-de-grupos-pequenos", "Liderazgo de grupos pequeños",
+            "Formación para quienes guían un grupo en casa: facilitar, cuidar y multiplicar.", "draft",
+            "admin", 15,
+            {{"El grupo pequeño",
+                {{'v', "Qué es un grupo pequeño"}, {'v', "El líder como facilitador"},
+                    {'t', "Cómo preparar un estudio"}, {'q', "Evaluación final"}}}}},
+        {"ministerio", "identidad-en-cristo", "Identidad en Cristo",
+            "Quiénes somos según la Palabra de Dios: un curso para jóvenes sobre propósito, aceptación "
+            "y libertad.",
+            "published", "manager", 50,
+            {{"¿Quién soy?",
+                {{'v', "Creados con propósito"}, {'v', "Amados y aceptados"},
+                    {'t', "Libres de la comparación"}, {'q', "Evaluación final"}}}}},
+        {"ministerio", "jovenes-que-sirven", "Jóvenes que sirven",
+            "Descubre tus dones y ponlos al servicio de Dios en la iglesia y en tu comunidad.", "published",
+            "manager", 40,
+            {{"Servir con lo que tengo",
+                {{'v', "Dones y talentos"}, {'v', "Servir en el equipo de alabanza"},
+                    {'t', "Proyectos de servicio en la comunidad"}, {'q', "Evaluación final"}}}}},
+    };
+    return list;
+}
+
+const QList<DemoEnrollment> &enrollments()
+{
+    static const QList<DemoEnrollment> list {
+        // Miguel: six in the seminary (newest enrollment first: 0 %, 33.3 %, 62.5 %, 35 %, 90 %,
+        // 100 %) and one in the church (66.7 %).
+        {"seminario", "panorama-del-antiguo-testamento", "member", 2, 0},
+        {"seminario", "historia-de-la-iglesia", "member", 10, 2},
+        {"seminario", "cartas-de-pablo", "member", 20, 5},
+        {"seminario", "introduccion-a-la-teologia", "member", 30, 7},
+        {"seminario", "homiletica", "member", 45, 9},
+        {"seminario", "hermeneutica-biblica", "member", 60, 8},
+        {"iglesia", "fundamentos-de-la-fe", "member", 80, 4},
+        {"seminario", "hermeneutica-biblica", "contributor", 50, 3},
+        {"seminario", "panorama-del-antiguo-testamento", "admin", 12, 0},
+        {"seminario", "introduccion-a-la-teologia", "contributor", 90, 20},
+        {"iglesia", "fundamentos-de-la-fe", "viewer", 25, 1},
+        {"iglesia", "discipulado-en-familia", "manager", 35, 2},
+    };
+    return list;
+}
+
+QString courseId(const char *organization, const char *slug)
+{
+    return SeedContext::id(
+        QStringLiteral("course/%1/%2").arg(QLatin1String(organization), QLatin1String(slug)));
+}
+
+QString lessonId(const QString &courseId, int index)
+{
+    return SeedContext::id(QStringLiteral("lesson/%1/%2").arg(courseId).arg(index));
+}
+
+QString lessonType(char type)
+{
+    switch (type) {
+    case 'q':
+        return QStringLiteral("quiz");
+    case 't':
+        return QStringLiteral("text");
+    default:
+        return QStringLiteral("video");
+    }
+}
+
+} // namespace
+
+void SeminarySeed::run(SeedContext &context)
+{
+    Courses store(context.db());
+    // Each course's completable lessons in order, for the progress below.
+    QHash<QString, QStringList> completableLessons;
+    for (const DemoCourse &demo : courses()) {
+        Courses::Course course;
+        course.id = courseId(demo.organization, demo.slug);
+        course.organizationId = SeedContext::organizationId(QLatin1String(demo.organization));
+        course.slug = QLatin1String(demo.slug);
+        course.title = QString::fromUtf8(demo.title);
+        course.description = QString::fromUtf8(demo.description);
+        course.status = QLatin1String(demo.status);
+        course.createdBy = SeedContext::userId(QLatin1String(demo.instructor));
+        const qint64 created = context.daysAgo(demo.createdDaysAgo);
+        store.insertCourse(course, created);
+
+        int index = 0;
+        for (int m = 0; m < demo.modules.size(); ++m) {
+            const DemoModule &demoModule = demo.modules.at(m);
+            const Courses::Module module {
+                SeedContext::id(QStringLiteral("module/%1/%2").arg(course.id).arg(m)), course.id, m,
+                QString::fromUtf8(demoModule.title)};
+            store.insertModule(module, created);
+            for (int l = 0; l < demoModule.lessons.size(); ++l) {
+                const DemoLesson &demoLesson = demoModule.lessons.at(l);
+                const Courses::Lesson lesson {lessonId(course.id, index++), course.id, module.id, l,
+                    QString::fromUtf8(demoLesson.title), lessonType(demoLesson.type), demoLesson.completable};
+                store.insertLesson(lesson, created);
+                if (lesson.completable)
+                    completableLessons[course.id].append(lesson.id);
+            }
+        }
+    }
+
+    for (const DemoEnrollment &demo : enrollments()) {
+        const QString course = courseId(demo.organization, demo.course);
+        const QString student = SeedContext::userId(QLatin1String(demo.student));
+        const qint64 enrolled = context.daysAgo(demo.enrolledDaysAgo);
+        store.enroll(course, student, enrolled);
+        const QStringList lessons = completableLessons.value(course);
+        for (int i = 0; i < demo.completed && i < lessons.size(); ++i) {
+            const qint64 done = qMin(enrolled + (i + 1) * Day / 2, context.now() - Hour);
+            store.setProgress(lessons.at(i), student, 0, done, done);
+        }
+        // Half-way through the next lesson; started, not completed.
+        if (demo.completed > 0 && demo.completed < lessons.size()) {
+            store.setProgress(lessons.at(demo.completed), student, 125, std::nullopt, context.now() - Hour);
+        }
+    }
+}
