@@ -11,7 +11,7 @@ void registerRoutes(RouteTable &table)
         .redirect(QStringLiteral("/"), RouteTable::notFoundPage(),
             [](const QVariantMap &) { return QStringLiteral("/login"); });
     RouteGroup(table, QStringLiteral("shell"), QString(), {.signedIn = true})
-        .add(QStringLiteral("/dashboard"))
+        .add(QStringLiteral("/dashboard"), modulePage(QStringLiteral("Shell/dashboard/DashboardPage.qml")))
         .add(QStringLiteral("/profile"));
 }
 
