@@ -163,6 +163,16 @@ QCoro::Task<QJsonValue> ApiClient::json(Outgoing r)
     co_return unwrapEnvelope(doc.array().at(0));
 }
 
+QString ApiClient::mediaUrl(const QString &address)
+{
+    if (!address.startsWith(u'/') || address.startsWith(QStringLiteral("//")))
+        return address;
+    QString base = baseUrl();
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + address;
+}
+
 QJsonValue ApiClient::unwrapEnvelope(const QJsonValue &body)
 {
     const QJsonObject object = body.toObject();

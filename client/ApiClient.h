@@ -39,6 +39,9 @@ public:
         return m_baseUrl;
     }
     QNetworkAccessManager *network() const { return m_network; }
+    // An image or media address as the service gives it, made loadable: a path of the service
+    // ("/api/...") is taken relative to the base URL; a full address, or nothing, stays as it is.
+    QString mediaUrl(const QString &address);
     // Tests inject a clock so each signature's timestamp is predictable.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 

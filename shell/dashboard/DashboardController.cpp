@@ -1,5 +1,6 @@
 #include "DashboardController.h"
 
+#include "ApiClient.h"
 #include "AuthContext.h"
 #include "DashboardRecords.h"
 #include "DashboardRules.h"
@@ -200,7 +201,7 @@ void DashboardController::onCourses()
         EnrolledCourseRow row;
         row.courseId = course.value(u"id").toString();
         row.title = course.value(u"title").toString();
-        row.thumbnailUrl = course.value(u"thumbnailUrl").toString();
+        row.thumbnailUrl = ApiClient::instance()->mediaUrl(course.value(u"thumbnailUrl").toString());
         row.link = QStringLiteral("/organizations/%1/seminary/%2")
                        .arg(course.value(u"organizationId").toString(), course.value(u"slug").toString());
         row.barFraction = values.barFraction;

@@ -100,14 +100,19 @@ Page {
             columnSpacing: page.gap
             rowSpacing: page.gap
             readonly property real cell: paired ? (width - page.gap) / 2 : width
+            // Side by side, both cards take the taller one's height.
+            readonly property real rowHeight: Math.max(verseCard.implicitHeight, devotionalCard.implicitHeight)
             VerseOfTheDayCard {
+                id: verseCard
                 width: parent.cell
+                height: readings.paired ? readings.rowHeight : implicitHeight
                 controller: dashboard
                 onOpened: link => page.open(link)
             }
             TodayDevotionalCard {
                 id: devotionalCard
                 width: parent.cell
+                height: readings.paired ? readings.rowHeight : implicitHeight
                 visible: dashboard.devotionalLoading || dashboard.hasDevotional
                 controller: dashboard
                 onOpened: link => page.open(link)
@@ -137,19 +142,25 @@ Page {
         }
 
         Grid {
+            id: lists
             visible: dashboard.hasOrganization
             width: parent.width
             columns: page.wide ? 2 : 1
             columnSpacing: page.gap
             rowSpacing: page.gap
             readonly property real cell: page.wide ? (width - page.gap) / 2 : width
+            readonly property real rowHeight: Math.max(coursesCard.implicitHeight, organizationsCard.implicitHeight)
             MyCoursesCard {
+                id: coursesCard
                 width: parent.cell
+                height: page.wide ? lists.rowHeight : implicitHeight
                 controller: dashboard
                 onOpened: link => page.open(link)
             }
             MyOrganizationsCard {
+                id: organizationsCard
                 width: parent.cell
+                height: page.wide ? lists.rowHeight : implicitHeight
                 controller: dashboard
                 onOpened: link => page.open(link)
             }

@@ -15,7 +15,7 @@ Card {
         id: link
         objectName: "devotionalLink"
         width: card.width
-        height: body.implicitHeight
+        height: card.height
         radius: Style.radiusLg
         enabled: card.controller.hasDevotional
         Accessible.name: "Devocional de hoy: " + card.controller.devotionalTitle

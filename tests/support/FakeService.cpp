@@ -35,6 +35,13 @@ void FakeService::on(const QByteArray &method, const QString &path, Script scrip
     m_scripts.insert(QString::fromLatin1(method) + u' ' + path, std::move(script));
 }
 
+void FakeService::forget(const QByteArray &method, const QString &path)
+{
+    const QString key = QString::fromLatin1(method) + u' ' + path;
+    m_scripts.remove(key);
+    m_answers.remove(key);
+}
+
 QList<FakeService::Request> FakeService::requestsTo(const QString &path) const
 {
     QList<Request> out;
@@ -105,7 +112,7 @@ void FakeService::readFrom(QTcpSocket *socket)
         const Answer answer = answerFor(request);
         emit requestReceived();
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(answer.delayMs, this, [guard, answer] {
+        QTimer::singleShot(answer.delayMs, this, [this, guard, answer, path = request.path] {
             if (!guard)
                 return;
             QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";
@@ -114,6 +121,7 @@ void FakeService::readFrom(QTcpSocket *socket)
                     + QByteArray::number(answer.body.size()) + "\r\n";
             head += "\r\n";
             guard->write(head + (answer.status == 204 ? QByteArray() : answer.body));
+            emit answerSent(path);
         });
     }
 }

@@ -44,12 +44,17 @@ public:
         return {status, body, delayMs};
     }
 
+    // Forgets what a path was scripted to answer.
+    void forget(const QByteArray &method, const QString &path);
+
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;
     void clear();
 
 signals:
     void requestReceived();
+    // An answer has been written, after its delay.
+    void answerSent(const QString &path);
 
 private:
     void onConnection();

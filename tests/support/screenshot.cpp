@@ -1,6 +1,6 @@
-// marevo_screenshot OUT.png PATH [dark] [WIDTHxHEIGHT] [as=EMAIL]: starts the client offscreen at a path,
-// waits until the page settles, and writes the main window to a PNG. For looking at screens
-// in light and dark without a display.
+// marevo_screenshot OUT.png PATH [dark|light] [WIDTHxHEIGHT] [as=EMAIL]: starts the client offscreen at a
+// path, waits until the page settles, and writes the main window to a PNG. For looking at screens in light
+// and dark without a display.
 #include "AppModules.h"
 #include "HostSettings.h"
 #include "UpdateCheck.h"
@@ -48,6 +48,8 @@ int main(int argc, char *argv[])
     // The dark theme goes through the appearance setting, as a user would choose it.
     if (dark)
         AppearanceContext::instance()->setTheme(QStringLiteral("dark"));
+    else if (args.contains(QStringLiteral("light")))
+        AppearanceContext::instance()->setTheme(QStringLiteral("light"));
     // The service and signing key come from the environment, as for the client itself.
     const auto settings = marevo::HostSettings::assemble(
         {QStringLiteral("marevo")}, QProcessEnvironment::systemEnvironment(), &error);
