@@ -8,6 +8,8 @@ T.TabButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     padding: 10
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     font.pixelSize: Style.textSm
     font.weight: checked ? Font.DemiBold : Font.Normal
     Accessible.role: Accessible.PageTab

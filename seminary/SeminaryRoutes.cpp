@@ -11,9 +11,10 @@ void registerRoutes(RouteTable &table)
 {
     RouteGroup(table, QStringLiteral("seminary"), QStringLiteral("/organizations/$orgId/seminary"),
         {.signedIn = true, .feature = QStringLiteral("seminary")})
-        .add(QString())
+        .add(QString(), modulePage(QStringLiteral("Seminary/catalogue/CoursesPage.qml")))
         .add(QStringLiteral("/new"))
-        .add(QStringLiteral("/$courseSlug"))
+        .add(QStringLiteral("/$courseSlug"),
+            modulePage(QStringLiteral("Seminary/course/CourseDetailPage.qml")))
         .add(QStringLiteral("/$courseSlug/edit"))
         .add(QStringLiteral("/$courseSlug/lessons/$lessonId"))
         .add(QStringLiteral("/$courseSlug/quizzes/$quizId"))
