@@ -9,7 +9,7 @@
 #include "seed/DemoSeed.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -20,11 +20,26 @@ int usageError(const QString &message)
     std::fprintf(stderr, "marevo-service: %s\n", qPrintable(message));
     return 2;
 }
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The GUI start-up asks for a runtime folder, which the service never uses, and warns when the
+// session has none; standard error stays for what the service itself has to say.
+void withoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    defaultHandler(type, context, message);
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // A GUI application only for its fonts (the demo world's course covers carry their titles);
+    // the service never shows a window, so it needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    defaultHandler = qInstallMessageHandler(withoutRuntimeFolderNotice);
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("marevo-service"));
 
     QCommandLineParser parser;

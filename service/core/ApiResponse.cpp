@@ -60,6 +60,14 @@ ApiResponse ApiResponse::noContent()
     return r;
 }
 
+ApiResponse ApiResponse::content(const QByteArray &bytes, const QByteArray &contentType)
+{
+    ApiResponse r;
+    r.m_body = bytes;
+    r.m_contentType = contentType;
+    return r;
+}
+
 ApiResponse ApiResponse::file(
     const QString &filePath, const QByteArray &contentType, const QByteArray &contentDisposition)
 {

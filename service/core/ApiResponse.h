@@ -28,6 +28,8 @@ public:
     static ApiResponse noContent();
     // A JSON object as it stands, for the few answers the client reads without the envelope.
     static ApiResponse bare(const QJsonObject &object, int status = 200);
+    // Bytes of another type (an image) as they are, without the envelope.
+    static ApiResponse content(const QByteArray &bytes, const QByteArray &contentType);
     // Streams a file from disk.
     static ApiResponse file(
         const QString &filePath, const QByteArray &contentType, const QByteArray &contentDisposition);

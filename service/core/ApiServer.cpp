@@ -98,5 +98,10 @@ void ApiServer::respond(const ApiResponse &response, QHttpServerResponder &&resp
         responder.write(status);
         return;
     }
+    if (response.contentType() != "application/json") {
+        responder.write(response.body(),
+            {{"Content-Type", response.contentType()}, {"X-Content-Type-Options", "nosniff"}}, status);
+        return;
+    }
     responder.write(response.body(), {{"Content-Type", response.contentType()}}, status);
 }

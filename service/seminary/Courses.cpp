@@ -1,8 +1,10 @@
 #include "Courses.h"
 
+#include "core/Crypto.h"
 #include "db/Database.h"
 
-#include <QJsonObject>
+#include <QDateTime>
+#include <QHash>
 
 namespace {
 QJsonValue textOrNull(const QVariant &value)
@@ -13,48 +15,78 @@ QJsonValue textOrNull(const QVariant &value)
 
 QVariant nullWhenEmpty(const QString &text)
 {
-    return text.isEmpty() ? QVariant() : QVariant(text);
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
+
+QJsonValue instructor(const QVariant &id, const QVariant &firstName, const QVariant &lastName)
+{
+    if (id.isNull())
+        return QJsonValue::Null;
+    return QJsonObject {{QStringLiteral("firstName"), firstName.toString()},
+        {QStringLiteral("lastName"), lastName.toString()}};
+}
+
+// What the reader may see of a course `c` with the reader's enrollment `e` joined; binds one value,
+// whether the reader has an authoring role.
+const QString visible = QStringLiteral(
+    " (? = 1 OR c.status = 'published' OR (c.status = 'archived' AND e.user_id IS NOT NULL))");
+
+// The lessons that count towards progress.
+const QString completable = QStringLiteral("l.type IN ('video', 'quiz')");
+
+const QString thumbnailPrefix = QStringLiteral("/api/public/course-thumbnails/");
 } // namespace
 
-Courses::Courses(Database &db)
+Courses::Courses(Database &db, std::function<QString()> baseUrl)
     : m_db(db)
+    , m_baseUrl(std::move(baseUrl))
 {
 }
 
-QJsonArray Courses::list(const QString &organizationId, const QString &userId, Listing listing) const
+QString Courses::absolute(const QVariant &stored) const
 {
-    QString sql = QStringLiteral(
-        "SELECT c.id, c.organization_id, c.slug, c.title, c.description, c.status, c.thumbnail_url,"
-        " u.id, u.first_name, u.last_name,"
-        " (SELECT COUNT(*) FROM lessons l WHERE l.course_id = c.id),"
-        " (SELECT COUNT(*) FROM lessons l WHERE l.course_id = c.id AND l.completable = 1),"
-        " (SELECT COUNT(*) FROM lessons l JOIN lesson_progress p ON p.lesson_id = l.id"
-        "  WHERE l.course_id = c.id AND l.completable = 1 AND p.user_id = ? AND p.completed_at IS NOT NULL),"
-        " (SELECT COUNT(*) FROM course_enrollments n WHERE n.course_id = c.id),"
-        " e.user_id"
-        " FROM courses c"
-        " LEFT JOIN users u ON u.id = c.created_by"
-        " LEFT JOIN course_enrollments e ON e.course_id = c.id AND e.user_id = ?"
-        " WHERE c.organization_id = ?");
-    if (listing == Listing::Catalogue) {
-        sql += QStringLiteral(" AND c.status = 'published' ORDER BY ")
-            + m_db.dialect().caseInsensitive(QStringLiteral("c.title")) + QStringLiteral(", c.id");
-    } else {
-        sql += QStringLiteral(
-            " AND e.user_id IS NOT NULL AND c.status <> 'draft' ORDER BY e.enrolled_at DESC, c.id");
+    const QString text = stored.toString();
+    return text.startsWith(u'/') && m_baseUrl ? m_baseUrl() + text : text;
+}
+
+QJsonArray Courses::list(const QString &organizationId, const Reader &reader, const Filter &filter) const
+{
+    QString sql
+        = QStringLiteral(
+              "SELECT c.id, c.organization_id, c.slug, c.title, c.description, c.status, c.thumbnail_url,"
+              " u.id, u.first_name, u.last_name,"
+              " (SELECT COUNT(*) FROM lessons l WHERE l.course_id = c.id),"
+              " (SELECT COUNT(*) FROM lessons l WHERE l.course_id = c.id AND ")
+        + completable
+        + QStringLiteral("),"
+                         " (SELECT COUNT(*) FROM lessons l JOIN lesson_progress p ON p.lesson_id = l.id"
+                         "  WHERE l.course_id = c.id AND ")
+        + completable
+        + QStringLiteral(" AND p.user_id = ? AND p.completed_at IS NOT NULL),"
+                         " (SELECT COUNT(*) FROM course_enrollments n WHERE n.course_id = c.id),"
+                         " e.user_id"
+                         " FROM courses c"
+                         " LEFT JOIN users u ON u.id = c.instructor_id"
+                         " LEFT JOIN course_enrollments e ON e.course_id = c.id AND e.user_id = ?"
+                         " WHERE c.organization_id = ? AND")
+        + visible;
+    QVariantList values {reader.userId, reader.userId, organizationId, reader.authoring ? 1 : 0};
+    if (filter.enrolled)
+        sql += QStringLiteral(" AND e.user_id IS NOT NULL");
+    if (filter.teaching) {
+        sql += QStringLiteral(" AND c.instructor_id = ?");
+        values.append(reader.userId);
     }
+    sql += filter.enrolled ? QStringLiteral(" ORDER BY e.enrolled_at DESC, c.id")
+                           : QStringLiteral(" ORDER BY c.created_at DESC, c.id");
 
     QJsonArray list;
-    QSqlQuery q = m_db.exec(sql, {userId, userId, organizationId});
+    QSqlQuery q = m_db.exec(sql, values);
     while (q.next()) {
-        const int completable = q.value(11).toInt();
+        const int total = q.value(11).toInt();
         const int completed = q.value(12).toInt();
-        const double percentage = completable == 0 ? 0.0 : 100.0 * completed / completable;
-        const QJsonValue instructor = q.value(7).isNull()
-            ? QJsonValue(QJsonValue::Null)
-            : QJsonValue(QJsonObject {{QStringLiteral("firstName"), q.value(8).toString()},
-                {QStringLiteral("lastName"), q.value(9).toString()}});
+        const double percentage = total == 0 ? 0.0 : 100.0 * completed / total;
+        const QString thumbnail = absolute(q.value(6));
         list.append(QJsonObject {
             {QStringLiteral("id"), q.value(0).toString()},
             {QStringLiteral("organizationId"), q.value(1).toString()},
@@ -62,51 +94,144 @@ QJsonArray Courses::list(const QString &organizationId, const QString &userId, L
             {QStringLiteral("title"), q.value(3).toString()},
             {QStringLiteral("description"), textOrNull(q.value(4))},
             {QStringLiteral("status"), q.value(5).toString()},
-            {QStringLiteral("thumbnailUrl"), textOrNull(q.value(6))},
-            {QStringLiteral("instructor"), instructor},
+            {QStringLiteral("thumbnailUrl"), textOrNull(thumbnail)},
+            {QStringLiteral("instructor"), instructor(q.value(7), q.value(8), q.value(9))},
             {QStringLiteral("lessonCount"), q.value(10).toInt()},
             {QStringLiteral("enrollmentCount"), q.value(13).toInt()},
             {QStringLiteral("isEnrolled"), !q.value(14).isNull()},
             {QStringLiteral("progress"),
                 QJsonObject {{QStringLiteral("completedLessons"), completed},
-                    {QStringLiteral("totalLessons"), completable},
-                    {QStringLiteral("percentage"), percentage}}},
+                    {QStringLiteral("totalLessons"), total}, {QStringLiteral("percentage"), percentage}}},
         });
     }
     return list;
 }
 
+std::optional<QJsonObject> Courses::detail(
+    const QString &organizationId, const QString &courseId, const Reader &reader) const
+{
+    QSqlQuery course
+        = m_db.exec(QStringLiteral("SELECT c.id, c.organization_id, c.slug, c.title, c.description, c.status,"
+                                   " c.thumbnail_url, u.id, u.first_name, u.last_name"
+                                   " FROM courses c"
+                                   " LEFT JOIN users u ON u.id = c.instructor_id"
+                                   " LEFT JOIN course_enrollments e ON e.course_id = c.id AND e.user_id = ?"
+                                   " WHERE c.id = ? AND c.organization_id = ? AND")
+                + visible,
+            {reader.userId, courseId, organizationId, reader.authoring ? 1 : 0});
+    if (!course.next())
+        return std::nullopt;
+
+    QHash<QString, QJsonArray> lessonsOf;
+    QSqlQuery lessons = m_db.exec(
+        QStringLiteral("SELECT module_id, id, title, description, type, content, video_provider, video_url,"
+                       " video_duration FROM lessons WHERE course_id = ? ORDER BY sort_order, id"),
+        {courseId});
+    while (lessons.next()) {
+        lessonsOf[lessons.value(0).toString()].append(QJsonObject {
+            {QStringLiteral("id"), lessons.value(1).toString()},
+            {QStringLiteral("title"), lessons.value(2).toString()},
+            {QStringLiteral("description"), textOrNull(lessons.value(3))},
+            {QStringLiteral("type"), lessons.value(4).toString()},
+            {QStringLiteral("content"), textOrNull(lessons.value(5))},
+            {QStringLiteral("videoProvider"), textOrNull(lessons.value(6))},
+            {QStringLiteral("videoUrl"), textOrNull(absolute(lessons.value(7)))},
+            {QStringLiteral("videoDuration"),
+                lessons.value(8).isNull() ? QJsonValue(QJsonValue::Null)
+                                          : QJsonValue(lessons.value(8).toInt())},
+        });
+    }
+    QJsonArray modules;
+    QSqlQuery moduleRows = m_db.exec(QStringLiteral("SELECT id, title, description FROM course_modules"
+                                                    " WHERE course_id = ? ORDER BY sort_order, id"),
+        {courseId});
+    while (moduleRows.next()) {
+        const QString id = moduleRows.value(0).toString();
+        modules.append(QJsonObject {
+            {QStringLiteral("id"), id},
+            {QStringLiteral("title"), moduleRows.value(1).toString()},
+            {QStringLiteral("description"), textOrNull(moduleRows.value(2))},
+            {QStringLiteral("lessons"), lessonsOf.value(id)},
+        });
+    }
+    return QJsonObject {
+        {QStringLiteral("id"), course.value(0).toString()},
+        {QStringLiteral("organizationId"), course.value(1).toString()},
+        {QStringLiteral("slug"), course.value(2).toString()},
+        {QStringLiteral("title"), course.value(3).toString()},
+        {QStringLiteral("description"), textOrNull(course.value(4))},
+        {QStringLiteral("status"), course.value(5).toString()},
+        {QStringLiteral("thumbnailUrl"), textOrNull(absolute(course.value(6)))},
+        {QStringLiteral("instructor"), instructor(course.value(7), course.value(8), course.value(9))},
+        {QStringLiteral("modules"), modules},
+    };
+}
+
+std::optional<Courses::Standing> Courses::standing(
+    const QString &organizationId, const QString &courseId, const Reader &reader) const
+{
+    QSqlQuery q
+        = m_db.exec(QStringLiteral("SELECT c.status, e.user_id FROM courses c"
+                                   " LEFT JOIN course_enrollments e ON e.course_id = c.id AND e.user_id = ?"
+                                   " WHERE c.id = ? AND c.organization_id = ? AND")
+                + visible,
+            {reader.userId, courseId, organizationId, reader.authoring ? 1 : 0});
+    if (!q.next())
+        return std::nullopt;
+    return Standing {q.value(0).toString(), !q.value(1).isNull()};
+}
+
+std::optional<QJsonObject> Courses::enrollment(const QString &courseId, const QString &userId) const
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT enrolled_at FROM course_enrollments"
+                                           " WHERE course_id = ? AND user_id = ?"),
+        {courseId, userId});
+    if (!q.next())
+        return std::nullopt;
+    return QJsonObject {
+        {QStringLiteral("courseId"), courseId},
+        {QStringLiteral("userId"), userId},
+        {QStringLiteral("enrolledAt"),
+            QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC).toString(Qt::ISODateWithMs)},
+    };
+}
+
+bool Courses::enroll(const QString &courseId, const QString &userId, qint64 now)
+{
+    // One statement, so two enroll requests at once still leave one record and one "new" answer.
+    QSqlQuery q = m_db.exec(QStringLiteral("INSERT INTO course_enrollments (course_id, user_id, enrolled_at)"
+                                           " VALUES (?, ?, ?) ON CONFLICT (course_id, user_id) DO NOTHING"),
+        {courseId, userId, now});
+    return q.numRowsAffected() > 0;
+}
+
 void Courses::insertCourse(const Course &course, qint64 now)
 {
-    m_db.exec(
-        QStringLiteral("INSERT INTO courses (id, organization_id, slug, title, description, thumbnail_url,"
-                       " status, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    m_db.exec(QStringLiteral(
+                  "INSERT INTO courses (id, organization_id, slug, title, description, thumbnail_url,"
+                  " status, instructor_id, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {course.id, course.organizationId, course.slug, course.title, nullWhenEmpty(course.description),
-            nullWhenEmpty(course.thumbnailUrl), course.status, nullWhenEmpty(course.createdBy), now, now});
+            nullWhenEmpty(course.thumbnailUrl), course.status, nullWhenEmpty(course.instructorId), now, now});
 }
 
 void Courses::insertModule(const Module &module, qint64 now)
 {
-    m_db.exec(
-        QStringLiteral("INSERT INTO course_modules (id, course_id, title, position, created_at, updated_at)"
-                       " VALUES (?, ?, ?, ?, ?, ?)"),
-        {module.id, module.courseId, module.title, module.position, now, now});
+    m_db.exec(QStringLiteral("INSERT INTO course_modules (id, course_id, title, description, sort_order,"
+                             " created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {module.id, module.courseId, module.title, nullWhenEmpty(module.description), module.sortOrder, now,
+            now});
 }
 
 void Courses::insertLesson(const Lesson &lesson, qint64 now)
 {
-    m_db.exec(
-        QStringLiteral("INSERT INTO lessons (id, course_id, module_id, position, title, type, completable,"
-                       " created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {lesson.id, lesson.courseId, lesson.moduleId, lesson.position, lesson.title, lesson.type,
-            lesson.completable ? 1 : 0, now, now});
-}
-
-void Courses::enroll(const QString &courseId, const QString &userId, qint64 now)
-{
-    m_db.exec(
-        QStringLiteral("INSERT INTO course_enrollments (course_id, user_id, enrolled_at) VALUES (?, ?, ?)"),
-        {courseId, userId, now});
+    m_db.exec(QStringLiteral("INSERT INTO lessons (id, course_id, module_id, sort_order, title, description,"
+                             " type, content, video_provider, video_url, video_duration, created_at,"
+                             " updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {lesson.id, lesson.courseId, lesson.moduleId, lesson.sortOrder, lesson.title,
+            nullWhenEmpty(lesson.description), lesson.type, nullWhenEmpty(lesson.content),
+            nullWhenEmpty(lesson.videoProvider), nullWhenEmpty(lesson.videoUrl),
+            lesson.videoDuration ? QVariant(*lesson.videoDuration) : QVariant(QMetaType(QMetaType::Int)), now,
+            now});
 }
 
 void Courses::setProgress(const QString &lessonId, const QString &userId, double lastPosition,
@@ -117,5 +242,30 @@ void Courses::setProgress(const QString &lessonId, const QString &userId, double
                              " ON CONFLICT (lesson_id, user_id) DO UPDATE SET"
                              " last_position = excluded.last_position, completed_at = excluded.completed_at,"
                              " updated_at = excluded.updated_at"),
-        {lessonId, userId, lastPosition, completedAt ? QVariant(*completedAt) : QVariant(), now});
+        {lessonId, userId, lastPosition,
+            completedAt ? QVariant(*completedAt) : QVariant(QMetaType(QMetaType::LongLong)), now});
+}
+
+QString Courses::thumbnailPath(const QString &id)
+{
+    return thumbnailPrefix + id + QStringLiteral(".png");
+}
+
+void Courses::setThumbnail(const QString &courseId, const QByteArray &png, qint64 now)
+{
+    const QString id = QString::fromLatin1(Crypto::randomBytes(16).toHex());
+    m_db.exec(QStringLiteral(
+                  "INSERT INTO course_thumbnails (id, course_id, image, created_at) VALUES (?, ?, ?, ?)"),
+        {id, courseId, png, now});
+    m_db.exec(
+        QStringLiteral("UPDATE courses SET thumbnail_url = ? WHERE id = ?"), {thumbnailPath(id), courseId});
+}
+
+std::optional<QByteArray> Courses::thumbnail(const QString &id) const
+{
+    const QVariant image
+        = m_db.scalar(QStringLiteral("SELECT image FROM course_thumbnails WHERE id = ?"), {id});
+    if (!image.isValid())
+        return std::nullopt;
+    return image.toByteArray();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -9,21 +12,33 @@ class Database;
 // An organization's courses, their modules and lessons, the enrollments and each student's
 // progress in the lessons.
 //
+// Who sees what: the authoring roles (contributor and above) every course of the organization;
+// anyone else the published ones and the archived ones they are enrolled in. A course the reader
+// may not see is answered as missing.
+//
 // A course summary: `id`, `organizationId`, `slug`, `title`, `description` (or null), `status`
 // (`draft`, `published`, `archived`), `thumbnailUrl` (or null), `instructor` ({`firstName`,
 // `lastName`}, or null once the account is gone), `lessonCount`, `enrollmentCount`,
 // `isEnrolled` and `progress` {`completedLessons`, `totalLessons`, `percentage`} of the reader:
-// totalLessons counts the completable lessons, completedLessons those of them the reader has
-// completed, and percentage is completedLessons / totalLessons × 100, unrounded (0 without
-// completable lessons).
+// totalLessons counts the completable lessons (video and quiz lessons; a text is read, not
+// completed), completedLessons those of them the reader has completed, and percentage is
+// completedLessons / totalLessons × 100, unrounded (0 without completable lessons).
 class Courses
 {
 public:
-    enum class Listing {
-        // The published courses.
-        Catalogue,
-        // The ones the reader is enrolled in, except those taken back to draft.
-        Enrolled,
+    struct Reader
+    {
+        QString userId;
+        // Contributor, manager or admin of the course's organization.
+        bool authoring = false;
+    };
+
+    struct Filter
+    {
+        // Only the courses the reader is enrolled in; newest enrollment first.
+        bool enrolled = false;
+        // Only the courses the reader teaches.
+        bool teaching = false;
     };
 
     struct Course
@@ -33,42 +48,76 @@ public:
         QString slug;
         QString title;
         QString description;
+        // An address, or a path of this service ("/api/...") answered with the service's address.
         QString thumbnailUrl;
         QString status;
-        QString createdBy;
+        QString instructorId;
     };
     struct Module
     {
         QString id;
         QString courseId;
-        int position = 0;
+        int sortOrder = 0;
         QString title;
+        QString description;
     };
     struct Lesson
     {
         QString id;
         QString courseId;
         QString moduleId;
-        int position = 0;
+        int sortOrder = 0;
         QString title;
         QString type;
-        bool completable = true;
+        QString description;
+        QString content;
+        QString videoProvider;
+        // Like thumbnailUrl; for an uploaded file, the object store's key.
+        QString videoUrl;
+        std::optional<int> videoDuration;
     };
 
-    explicit Courses(Database &db);
+    // Where the course is and whether the reader is enrolled, for a course the reader may see.
+    struct Standing
+    {
+        QString status;
+        bool enrolled = false;
+    };
 
-    // Catalogue by title (without regard to ASCII case), then id; enrolled ones latest enrollment
-    // first, then by id.
-    QJsonArray list(const QString &organizationId, const QString &userId, Listing listing) const;
+    // `baseUrl` gives the service's own address ("http://127.0.0.1:<port>") when answering.
+    explicit Courses(Database &db, std::function<QString()> baseUrl = {});
+
+    // Summaries of the courses the reader may see, narrowed by `filter`: newest course first, or
+    // with `enrolled` the newest enrollment first; then by id.
+    QJsonArray list(const QString &organizationId, const Reader &reader, const Filter &filter) const;
+    // The course with its modules and their lessons in order (`sortOrder`, then id); none when the
+    // reader may not see it or it belongs to another organization.
+    std::optional<QJsonObject> detail(
+        const QString &organizationId, const QString &courseId, const Reader &reader) const;
+    std::optional<Standing> standing(
+        const QString &organizationId, const QString &courseId, const Reader &reader) const;
+
+    // The enrollment record {`courseId`, `userId`, `enrolledAt`}, or none.
+    std::optional<QJsonObject> enrollment(const QString &courseId, const QString &userId) const;
+    // Enrolls unless already enrolled; true when this call did.
+    bool enroll(const QString &courseId, const QString &userId, qint64 now);
 
     void insertCourse(const Course &course, qint64 now);
     void insertModule(const Module &module, qint64 now);
     void insertLesson(const Lesson &lesson, qint64 now);
-    void enroll(const QString &courseId, const QString &userId, qint64 now);
     // Records where the user stands in a lesson; `completedAt` once it is done.
     void setProgress(const QString &lessonId, const QString &userId, double lastPosition,
         std::optional<qint64> completedAt, qint64 now);
 
+    // Stores a PNG cover under a new random id and points the course at it.
+    void setThumbnail(const QString &courseId, const QByteArray &png, qint64 now);
+    // The PNG of a cover id, or none.
+    std::optional<QByteArray> thumbnail(const QString &id) const;
+    static QString thumbnailPath(const QString &id);
+
 private:
+    QString absolute(const QVariant &stored) const;
+
     Database &m_db;
+    std::function<QString()> m_baseUrl;
 };

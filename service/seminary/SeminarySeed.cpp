@@ -1,6 +1,8 @@
 #include "SeminarySeed.h"
 
+#include "CourseCover.h"
 #include "Courses.h"
+#include "core/Crypto.h"
 #include "seed/SeedContext.h"
 
 #include <QList>
@@ -15,13 +17,20 @@ struct DemoLesson
     // 'v' video, 't' text, 'q' quiz.
     char type;
     const char *title;
-    bool completable = true;
+    const char *description = nullptr;
+    // HTML.
+    const char *content = nullptr;
+    const char *videoProvider = nullptr;
+    // An address, a path of this service, or for an uploaded file the object key.
+    const char *videoUrl = nullptr;
+    int videoDuration = 0;
 };
 
 struct DemoModule
 {
     const char *title;
     QList<DemoLesson> lessons;
+    const char *description = nullptr;
 };
 
 struct DemoCourse
@@ -75,7 +84,7 @@ const QList<DemoCourse> &courses()
         {"seminario", "hermeneutica-biblica", "Hermenéutica bíblica",
             "Principios y herramientas para interpretar la Biblia con fidelidad y aplicarla a la vida "
             "de hoy.",
-            "published", "contributor", 110,
+            "published", "admin", 110,
             {{"Principios de interpretación",
                  {{'v', "Por qué necesitamos interpretar"}, {'v', "El contexto histórico y cultural"},
                      {'t', "Géneros literarios de la Biblia"}, {'q', "Evaluación del módulo 1"}}},
@@ -101,23 +110,61 @@ const QList<DemoCourse> &courses()
         {"seminario", "cartas-de-pablo", "Las cartas de Pablo",
             "Estudio de las cartas paulinas: su contexto, sus temas centrales y su mensaje para la "
             "iglesia de hoy.",
-            "published", "contributor", 90,
+            "published", "admin", 90,
+            // Every kind of lesson: video as an HLS stream, an uploaded file and a YouTube link,
+            // text with Bible references, and a quiz.
             {{"Pablo y su mundo",
-                 {{'t', "Presentación del curso", false}, {'v', "La vida y los viajes de Pablo"},
-                     {'t', "El mundo grecorromano del primer siglo"}}},
+                 {{.type = 't',
+                      .title = "Presentación del curso",
+                      .description = "Qué estudiaremos y cómo aprovechar el curso.",
+                      .content = "<p>Bienvenido al estudio de las cartas de Pablo. Leeremos cada carta "
+                                 "en su contexto, empezando por el llamado del apóstol en Hechos 9:1-19 "
+                                 "y su propio relato en Gálatas 1:11-24.</p><p>Ten a mano tu Biblia: "
+                                 "cada lección indica los pasajes que conviene leer antes de empezar.</p>"},
+                     {.type = 'v',
+                         .title = "La vida y los viajes de Pablo",
+                         .description = "De Tarso a Roma: los tres viajes misioneros y el viaje final.",
+                         .videoProvider = "bunny",
+                         .videoUrl = "/api/public/lesson-videos/{random}/index.m3u8",
+                         .videoDuration = 754},
+                     {.type = 't',
+                         .title = "El mundo grecorromano del primer siglo",
+                         .description = "Ciudades, religiones y caminos del imperio.",
+                         .content = "<h2>Un mundo conectado</h2><p>Las calzadas romanas y el griego "
+                                    "común hicieron posible que el evangelio llegara lejos. En Atenas, "
+                                    "Pablo habló a los filósofos en el Areópago (Hechos 17:22-31).</p>"
+                                    "<p>Sus cartas responden a iglesias de ese mundo: «no me avergüenzo "
+                                    "del evangelio» (Romanos 1:16), «ya no hay judío ni griego» "
+                                    "(Gálatas 3:28).</p>"}},
+                 "El apóstol, su llamado y el mundo en que escribió."},
                 {"Las grandes cartas",
-                    {{'v', "Romanos: el evangelio de la justicia de Dios"},
-                        {'v', "1 y 2 Corintios: una iglesia en conflicto"},
-                        {'v', "Gálatas: libertad en Cristo"}, {'q', "Evaluación del módulo 2"}}},
+                    {{.type = 'v',
+                         .title = "Romanos: el evangelio de la justicia de Dios",
+                         .description = "La carta más sistemática de Pablo, capítulo por capítulo.",
+                         .videoProvider = "spaces",
+                         .videoUrl = "organizations/{organization}/lesson-videos/{random}",
+                         .videoDuration = 1260},
+                        {.type = 'v',
+                            .title = "1 y 2 Corintios: una iglesia en conflicto",
+                            .description = "Divisiones, dones y la resurrección.",
+                            .videoProvider = "youtube",
+                            .videoUrl = "https://www.youtube.com/watch?v=M7lc1UVf-VE",
+                            .videoDuration = 900},
+                        {'v', "Gálatas: libertad en Cristo"},
+                        {.type = 'q',
+                            .title = "Evaluación del módulo 2",
+                            .description = "Diez preguntas sobre Romanos, Corintios y Gálatas."}},
+                    "Romanos, Corintios y Gálatas."},
                 {"Cartas desde la prisión",
                     {{'v', "Efesios y Colosenses: Cristo y su iglesia"},
-                        {'v', "Filipenses y Filemón: gozo y reconciliación"}}}}},
+                        {'v', "Filipenses y Filemón: gozo y reconciliación"}},
+                    "Lo que Pablo escribió encadenado."}}},
         {"seminario", "historia-de-la-iglesia", "Historia de la iglesia",
             "Dos mil años de historia cristiana: de la iglesia primitiva a la Reforma y las misiones "
             "modernas.",
             "published", "admin", 80,
             {{"La iglesia antigua",
-                 {{'t', "Lectura introductoria: cómo estudiar la historia", false},
+                 {{'t', "Lectura introductoria: cómo estudiar la historia"},
                      {'v', "La iglesia de los primeros siglos"}, {'v', "Concilios y credos"}}},
                 {"De la Edad Media a hoy",
                     {{'v', "La iglesia medieval"}, {'v', "La Reforma protestante"},
@@ -137,7 +184,7 @@ const QList<DemoCourse> &courses()
         {"seminario", "consejeria-pastoral", "Consejería pastoral",
             "Herramientas bíblicas y prácticas para acompañar a las personas en sus luchas, crisis y "
             "procesos de sanidad.",
-            "published", "contributor", 60,
+            "published", "admin", 60,
             {{"Bases de la consejería",
                  {{'v', "La consejería en la tradición cristiana"}, {'v', "Escuchar con atención"},
                      {'t', "Límites y ética del consejero"}}},
@@ -146,7 +193,7 @@ const QList<DemoCourse> &courses()
                         {'q', "Evaluación final"}}}}},
         {"seminario", "griego-del-nuevo-testamento", "Griego del Nuevo Testamento I",
             "Introducción al griego koiné para leer el Nuevo Testamento en su lengua original.", "draft",
-            "contributor", 20,
+            "admin", 20,
             {{"El alfabeto y los sonidos",
                 {{'v', "El alfabeto griego"}, {'v', "Acentos y espíritus"}, {'t', "Lectura de Juan 1:1-5"},
                     {'q', "Evaluación del módulo 1"}}}}},
@@ -157,6 +204,20 @@ const QList<DemoCourse> &courses()
             {{"La misión de Dios",
                 {{'v', "La misión en la Escritura"}, {'v', "Panorama de la misión mundial"},
                     {'t', "La misión en la ciudad"}, {'q', "Evaluación final"}}}}},
+        // Three titles that differ in accents and case, for searching the catalogue.
+        {"seminario", "teologia-basica", "Teología básica",
+            "Las doctrinas centrales de la fe explicadas con sencillez, para quien empieza a estudiar.",
+            "published", "admin", 8,
+            {{"Primeras preguntas",
+                {{'v', "¿Quién es Dios?"}, {'t', "La Biblia, Palabra de Dios"}, {'q', "Repaso"}}}}},
+        {"seminario", "teologia-pastoral", "TEOLOGÍA PASTORAL",
+            "El cuidado de la congregación a la luz de las Escrituras: visitar, aconsejar, acompañar.",
+            "published", "admin", 6,
+            {{"El pastor y su rebaño",
+                {{'v', "El buen pastor"}, {'v', "La visita pastoral"}, {'q', "Evaluación final"}}}}},
+        {"seminario", "teologia-sin-acento", "Teologia sin acento",
+            "Un curso breve de repaso con los temas de teología más consultados.", "published", "admin", 4,
+            {{"Repaso", {{'v', "Resumen de doctrinas"}, {'t', "Lecturas recomendadas"}}}}},
         {"iglesia", "fundamentos-de-la-fe", "Fundamentos de la fe",
             "Curso para nuevos miembros: las verdades básicas del evangelio y los primeros pasos en la "
             "vida de la iglesia.",
@@ -200,18 +261,18 @@ const QList<DemoCourse> &courses()
 const QList<DemoEnrollment> &enrollments()
 {
     static const QList<DemoEnrollment> list {
-        // Miguel: six in the seminary (newest enrollment first: 0 %, 33.3 %, 62.5 %, 35 %, 90 %,
-        // 100 %) and one in the church (66.7 %).
+        // Miguel: six in the seminary (newest enrollment first: 0 %, 33.3 %, 71.4 %, 43.8 %, 87.5 %,
+        // 100 %) and one in the church (80 %).
         {"seminario", "panorama-del-antiguo-testamento", "member", 2, 0},
         {"seminario", "historia-de-la-iglesia", "member", 10, 2},
         {"seminario", "cartas-de-pablo", "member", 20, 5},
         {"seminario", "introduccion-a-la-teologia", "member", 30, 7},
-        {"seminario", "homiletica", "member", 45, 9},
-        {"seminario", "hermeneutica-biblica", "member", 60, 8},
+        {"seminario", "homiletica", "member", 45, 7},
+        {"seminario", "hermeneutica-biblica", "member", 60, 6},
         {"iglesia", "fundamentos-de-la-fe", "member", 80, 4},
         {"seminario", "hermeneutica-biblica", "contributor", 50, 3},
         {"seminario", "panorama-del-antiguo-testamento", "admin", 12, 0},
-        {"seminario", "introduccion-a-la-teologia", "contributor", 90, 20},
+        {"seminario", "introduccion-a-la-teologia", "contributor", 90, 16},
         {"iglesia", "fundamentos-de-la-fe", "viewer", 25, 1},
         {"iglesia", "discipulado-en-familia", "manager", 35, 2},
     };
@@ -248,6 +309,7 @@ void SeminarySeed::run(SeedContext &context)
     Courses store(context.db());
     // Each course's completable lessons in order, for the progress below.
     QHash<QString, QStringList> completableLessons;
+    int variant = 0;
     for (const DemoCourse &demo : courses()) {
         Courses::Course course;
         course.id = courseId(demo.organization, demo.slug);
@@ -256,23 +318,38 @@ void SeminarySeed::run(SeedContext &context)
         course.title = QString::fromUtf8(demo.title);
         course.description = QString::fromUtf8(demo.description);
         course.status = QLatin1String(demo.status);
-        course.createdBy = SeedContext::userId(QLatin1String(demo.instructor));
+        course.instructorId = SeedContext::userId(QLatin1String(demo.instructor));
         const qint64 created = context.daysAgo(demo.createdDaysAgo);
         store.insertCourse(course, created);
+        store.setThumbnail(course.id, CourseCover::png(course.title, variant++), created);
 
         int index = 0;
         for (int m = 0; m < demo.modules.size(); ++m) {
             const DemoModule &demoModule = demo.modules.at(m);
             const Courses::Module module {
                 SeedContext::id(QStringLiteral("module/%1/%2").arg(course.id).arg(m)), course.id, m,
-                QString::fromUtf8(demoModule.title)};
+                QString::fromUtf8(demoModule.title), QString::fromUtf8(demoModule.description)};
             store.insertModule(module, created);
             for (int l = 0; l < demoModule.lessons.size(); ++l) {
                 const DemoLesson &demoLesson = demoModule.lessons.at(l);
-                const Courses::Lesson lesson {lessonId(course.id, index++), course.id, module.id, l,
-                    QString::fromUtf8(demoLesson.title), lessonType(demoLesson.type), demoLesson.completable};
+                Courses::Lesson lesson {.id = lessonId(course.id, index++),
+                    .courseId = course.id,
+                    .moduleId = module.id,
+                    .sortOrder = l,
+                    .title = QString::fromUtf8(demoLesson.title),
+                    .type = lessonType(demoLesson.type),
+                    .description = QString::fromUtf8(demoLesson.description),
+                    .content = QString::fromUtf8(demoLesson.content),
+                    .videoProvider = QString::fromUtf8(demoLesson.videoProvider),
+                    .videoUrl = QString::fromUtf8(demoLesson.videoUrl)
+                                    .replace(QStringLiteral("{organization}"), course.organizationId)
+                                    .replace(QStringLiteral("{random}"),
+                                        QString::fromLatin1(Crypto::randomBytes(16).toHex())),
+                    .videoDuration = std::nullopt};
+                if (demoLesson.videoDuration > 0)
+                    lesson.videoDuration = demoLesson.videoDuration;
                 store.insertLesson(lesson, created);
-                if (lesson.completable)
+                if (lesson.type != u"text")
                     completableLessons[course.id].append(lesson.id);
             }
         }

@@ -35,6 +35,7 @@ public:
 
     // Where forms post and downloads are fetched: "http://127.0.0.1:<port>".
     void setBaseUrl(const QString &baseUrl) { m_baseUrl = baseUrl; }
+    const QString &baseUrl() const { return m_baseUrl; }
     qint64 maxBytes() const { return m_maxBytes; }
 
     // `keyPrefix`: lower-case words separated by "/", e.g. "organizations/<id>/documents".

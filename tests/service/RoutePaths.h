@@ -18,6 +18,9 @@ inline const QHash<QString, QString> &demoIds()
     static const QHash<QString, QString> ids {
         {QStringLiteral("orgId"), SeedContext::organizationId(QStringLiteral("iglesia"))},
         {QStringLiteral("conversationId"), SeedContext::id(QStringLiteral("conversation/iglesia-general"))},
+        {QStringLiteral("courseId"), SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe"))},
+        // A cover's name; covers have random ids, so this one names none.
+        {QStringLiteral("file"), QStringLiteral("00000000000000000000000000000000.png")},
         {QStringLiteral("token"), QStringLiteral("enlace-desconocido")},
         {QStringLiteral("key"), QStringLiteral("users/nadie/archivo")},
         {QStringLiteral("version"), QStringLiteral("rv1909")},

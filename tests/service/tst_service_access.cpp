@@ -227,11 +227,12 @@ void TestServiceAccess::otherOrganizationsIds_data()
 {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("feature");
     for (const ApiRouter::RouteInfo &route : m_service->core().router().routes()) {
         const QStringList names = parameters(route.pattern);
         if (names.contains(QStringLiteral("orgId")) && names.size() > 1)
             QTest::addRow("%s %s", route.method.constData(), qPrintable(route.pattern))
-                << route.method << route.pattern;
+                << route.method << route.pattern << (route.access ? route.access->feature() : QString());
     }
 }
 
@@ -239,9 +240,21 @@ void TestServiceAccess::otherOrganizationsIds()
 {
     QFETCH(QByteArray, method);
     QFETCH(QString, pattern);
-    // An admin of the ministry, in the ministry's address, with the church's ids.
+    QFETCH(QString, feature);
+    // An admin of the ministry, in the ministry's address (with the route's module on there for
+    // this one call), with the church's ids.
+    const QString ministry = otherOrganizationIds().value(QStringLiteral("orgId"));
+    OrganizationRecords organizations(m_service->core().database());
+    const auto saved = organizations.enabledFeatures(ministry);
+    if (!feature.isEmpty()) {
+        QJsonObject on = saved.value_or(QJsonObject());
+        on.insert(feature, true);
+        organizations.setEnabledFeatures(ministry, on, m_service->now());
+    }
     const auto reply
         = call(method, fill(pattern, otherOrganizationIds()), tokenFor(QStringLiteral("manager")));
+    if (!feature.isEmpty())
+        organizations.setEnabledFeatures(ministry, saved.value_or(QJsonObject()), m_service->now());
     QCOMPARE(reply.status, 404);
     QCOMPARE(reply.json().keys(), QStringList {QStringLiteral("error")});
 }

@@ -78,6 +78,7 @@ const QHash<QString, Body> &bodies()
         {u"PUT /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/annotation"_s,
             {{{u"content"_s, u"Nota"_s}}, {{u"content"_s, Kind::Text}}}},
         {u"DELETE /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/annotation"_s, {}},
+        {u"POST /api/organizations/{orgId}/courses/{courseId}/enroll"_s, {}},
     };
     return table;
 }
@@ -97,7 +98,8 @@ const QHash<QString, QList<QueryKey>> &queries()
         {u"GET /api/storage/objects/{key*}"_s,
             {{u"expires"_s, u"4102444800000"_s}, {u"signature"_s, u"00"_s}}},
         {u"GET /api/bible/parallel/{bookId}/{chapter}"_s, {{u"v1"_s, u"rv1909"_s}, {u"v2"_s, u"rv1909"_s}}},
-        {u"GET /api/organizations/{orgId}/courses"_s, {{u"enrolled"_s, u"true"_s}}},
+        {u"GET /api/organizations/{orgId}/courses"_s,
+            {{u"enrolled"_s, u"true"_s}, {u"instructor"_s, u"me"_s}}},
     };
     return table;
 }
@@ -343,12 +345,24 @@ void TestServiceInput::badPathSegment()
     // characters and resolves dot segments ("/a/%2E%2E" is "/"), so ".." never reaches a route.
     const QByteArray signedPath
         = QUrl::fromEncoded(path).adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded).toUtf8();
-    expectRefused(m_service->send({.method = method,
-                      .path = path,
-                      .body = sent,
-                      .bearer = callerFor(pattern),
-                      .signedPath = signedPath}),
-        before, allowed);
+    const auto reply = m_service->send({.method = method,
+        .path = path,
+        .body = sent,
+        .bearer = callerFor(pattern),
+        .signedPath = signedPath});
+    // A ".." that resolves to another readable address (a course's ".." is its organization) is
+    // a request for that address, answered exactly as that one.
+    const QByteArray unresolved = QUrl::fromEncoded(path).path(QUrl::FullyEncoded).toUtf8();
+    if (method == "GET" && unresolved != signedPath) {
+        const auto direct = call("GET", signedPath, callerFor(pattern));
+        if (direct.status == 200) {
+            QCOMPARE(reply.status, 200);
+            QCOMPARE(reply.body, direct.body);
+            QCOMPARE(changes(), before);
+            return;
+        }
+    }
+    expectRefused(reply, before, allowed);
 }
 
 void TestServiceInput::everyQueryRouteExists()
