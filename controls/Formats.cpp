@@ -1,5 +1,7 @@
 #include "Formats.h"
 
+#include <cmath>
+
 #include <QLocale>
 #include <QQmlEngine>
 
@@ -137,6 +139,17 @@ QString Formats::time(const QDateTime &when)
 {
     const QTime t = local(when).time();
     return QStringLiteral("%1:%2 %3").arg(twoDigits(hour12(t)), twoDigits(t.minute()), meridiem(t));
+}
+
+QString Formats::duration(double seconds)
+{
+    const qint64 whole = std::isfinite(seconds) && seconds > 0 ? qint64(seconds) : 0;
+    const qint64 hours = whole / 3600;
+    const QString minutesSeconds
+        = QStringLiteral("%1:%2")
+              .arg(hours > 0 ? twoDigits(int(whole / 60 % 60)) : QString::number(whole / 60))
+              .arg(twoDigits(int(whole % 60)));
+    return hours > 0 ? QString::number(hours) + u':' + minutesSeconds : minutesSeconds;
 }
 
 QString Formats::format(const QString &style, const QString &iso)

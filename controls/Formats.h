@@ -42,6 +42,9 @@ public:
     // 08:07 a.m.
     Q_INVOKABLE static QString time(const QDateTime &when);
 
+    // A media length or position: "4:05", "1:02:07"; negative or not a number reads "0:00".
+    Q_INVOKABLE static QString duration(double seconds);
+
     // QML passes ISO texts from the service.
     Q_INVOKABLE static QString format(const QString &style, const QString &iso);
 

@@ -1,6 +1,7 @@
 #include "CourseDetailController.h"
 
 #include "ApiClient.h"
+#include "CourseLookup.h"
 #include "CourseRows.h"
 #include "ErrorMessages.h"
 #include "Logging.h"
@@ -65,11 +66,9 @@ QCoro::Task<> CourseDetailController::load()
     Course course;
     bool enrolled = false;
     try {
-        const QList<CourseSummary> list
-            = CourseSummary::listFromJson(co_await api->get(coursesPath(organizationId)));
+        const std::optional<CourseSummary> found = co_await lookupCourse(organizationId, m_slug);
         if (!ticket)
             co_return;
-        const std::optional<CourseSummary> found = findCourseBySlug(list, m_slug);
         if (!found) {
             error = kCourseNotFound;
         } else {

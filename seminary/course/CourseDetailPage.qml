@@ -8,7 +8,7 @@ import Marevo.Seminary
 Page {
     id: page
     objectName: "courseDetailPage"
-    implicitHeight: content.implicitHeight
+    implicitHeight: pageColumn.implicitHeight
 
     CourseDetailController {
         id: detail
@@ -64,7 +64,7 @@ Page {
     }
 
     Column {
-        id: content
+        id: pageColumn
         width: Math.min(parent.width, 56 * Style.rem)
         spacing: 20
 
@@ -175,7 +175,7 @@ Page {
                     required property string description
                     required property var lessons
                     objectName: "module:" + title
-                    width: content.width
+                    width: pageColumn.width
                     implicitHeight: moduleBody.implicitHeight
                     CardHeader {
                         id: moduleBody
