@@ -84,8 +84,8 @@ private slots:
         QTest::newRow("natural end: two reports, the second with nothing new")
             << QStringList {"play 50", "pause 60", "end 60"} << "[50,60]" << 2 << "60 | [50,60]";
         QTest::newRow("tick within 10 s of the last report does nothing")
-            << QStringList {"clock 10000", "play 0", "pause 2", "play 2", "clock 15000", "tick 5 playing"} << "[0,2]"
-            << 1 << "2 | [0,2]";
+            << QStringList {"clock 10000", "play 0", "pause 2", "play 2", "clock 15000", "tick 5 playing"}
+            << "[0,2]" << 1 << "2 | [0,2]";
         QTest::newRow("first tick while playing reports at once")
             << QStringList {"clock 10000", "play 0", "tick 3 playing"} << "[0,3]" << 1 << "3 | [0,3]";
         QTest::newRow("tick after 10 s flushes and keeps the segment open") << QStringList {"clock 10000",
