@@ -359,8 +359,8 @@ private:
             for (size_t i = m_open.size(); i-- > 0;) {
                 const QByteArray &open = m_open[i].name;
                 if (open == "table" || open == "template" || open == "html") {
-                    if (open == "table")
-                        keep = std::min(keep, i + 1);
+                    if (open == "table" && name != "td" && name != "th" && name != "tr")
+                        keep = std::min(keep, i + 1); // a new section ends what the table holds
                     break;
                 }
                 const bool cell = open == "td" || open == "th";

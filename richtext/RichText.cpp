@@ -12,6 +12,9 @@ namespace marevo::richtext {
 namespace {
 
 constexpr int kMaxDepth = 200;
+// Elements written at most, so the result stays within the parser's tag limit when read again (a
+// table once started keeps its rows and cells).
+constexpr int kMaxElements = 10000;
 
 // Where an element is written decides what it may hold: the parser moves a block out of a paragraph,
 // a row out of anything but a table, a list item out of another list item, so none is written there.
@@ -167,9 +170,34 @@ bool isAllowedLink(const QString &url)
         && (url.size() == 1 || (url[1] != QLatin1Char('/') && url[1] != QLatin1Char('\\')));
 }
 
+// Characters the parser does not read back as themselves when written out: controls and
+// noncharacters become U+FFFD and a carriage return a line feed, as the parser makes of them in markup.
+QChar readableBack(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == '\r')
+        return QLatin1Char('\n');
+    if ((u < 0x20 && u != '\t' && u != '\n' && u != '\f') || (u >= 0x7f && u <= 0x9f)
+        || (u >= 0xfdd0 && u <= 0xfdef) || u >= 0xfffe)
+        return QChar(QChar::ReplacementCharacter);
+    return c;
+}
+
 void appendEscaped(QString &out, QStringView text, bool attribute)
 {
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = readableBack(text[i]);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t point = QChar::surrogateToUcs4(c, text[i + 1]);
+            if ((point & 0xfffe) == 0xfffe) {
+                out += QChar(QChar::ReplacementCharacter);
+            } else {
+                out += c;
+                out += text[i + 1];
+            }
+            ++i;
+            continue;
+        }
         switch (c.unicode()) {
         case '&':
             out += QLatin1String("&amp;");
@@ -278,7 +306,7 @@ private:
         bool first = true;
         for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
             if (!first)
-                m_out += QLatin1String("<br>");
+                m_out += m_keptElements++ < kMaxElements ? QLatin1String("<br>") : QLatin1String(" ");
             first = false;
             m_pending = line.toString();
             flush(paragraph);
@@ -295,6 +323,7 @@ private:
             return;
         const auto unwrap = [&] { frames.push_back({node, 0, context, nullptr}); };
         const bool flow = context.mode == Mode::Flow || context.mode == Mode::List;
+        const bool room = m_keptElements < kMaxElements;
 
         if (context.mode == Mode::Table) {
             if (tag == GUMBO_TAG_TR)
@@ -309,17 +338,20 @@ private:
             return;
         }
 
+        if (!room && tag != GUMBO_TAG_BR && tag != GUMBO_TAG_HR && tag != GUMBO_TAG_IMG)
+            return unwrap();
         switch (tag) {
         case GUMBO_TAG_BR:
-            writeVoid(QStringLiteral("<br>"), context);
+            if (room)
+                writeVoid(QStringLiteral("<br>"), context);
             return;
         case GUMBO_TAG_HR:
-            if (flow)
+            if (flow && room)
                 writeVoid(QStringLiteral("<hr>"), context);
             return;
         case GUMBO_TAG_IMG: {
             const QString src = attributeValue(el, "src");
-            if (!isWebUrl(src))
+            if (!isWebUrl(src) || !room)
                 return;
             QString html = QLatin1String("<img src=\"");
             appendEscaped(html, src, true);
@@ -404,10 +436,10 @@ private:
         if (m_pending.isEmpty())
             return;
         // The parser drops a line break right after <pre>: one more keeps the text's own.
-        if (m_afterPreOpen && m_pending.startsWith(QLatin1Char('\n')))
+        if (m_afterPreOpen && readableBack(m_pending[0]) == QLatin1Char('\n'))
             m_out += QLatin1Char('\n');
         m_afterPreOpen = false;
-        if (m_link && !context.inLink)
+        if (m_link && !context.inLink && context.depth < kMaxDepth)
             writeLinked(m_pending);
         else
             appendEscaped(m_out, m_pending, false);

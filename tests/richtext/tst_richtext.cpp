@@ -74,6 +74,10 @@ private:
         // Text is text.
         row("escaping", "<p>a &lt; b &amp;&amp; c &gt; d &quot;e&quot; &lt;script&gt;</p>",
             "<p>a &lt; b &amp;&amp; c &gt; d \"e\" &lt;script&gt;</p>");
+        row("characters the parser replaces", "<p>a&#8;b&#13;c&#xFDD0;d&#x1FFFF;</p><pre>&#13;x</pre>",
+            "<p>a\xEF\xBF\xBD"
+            "b\nc\xEF\xBF\xBD"
+            "d\xEF\xBF\xBD</p><pre>\n\nx</pre>");
         row("bare less-than", "<p>1 < 2</p>", "<p>1 &lt; 2</p>");
         row("comments", "<p>a<!-- <script>x</script> -->b</p>", "<p>ab</p>");
         // Text without markup is a paragraph with its line breaks.
@@ -158,6 +162,8 @@ private slots:
         QTest::newRow("unknown") << QStringLiteral("<x-a>") << QString();
         QTest::newRow("formatting with attributes")
             << QStringLiteral("<b class=%1>") << QStringLiteral("</p>");
+        QTest::newRow("formatting reopened in every paragraph")
+            << QStringLiteral("<p><font size=%1>") << QString();
         QTest::newRow("lists") << QStringLiteral("<ul><li>") << QString();
         QTest::newRow("tables") << QStringLiteral("<table><tr><td>") << QString();
         QTest::newRow("blockquote in paragraph") << QStringLiteral("<p><blockquote>") << QString();
