@@ -16,7 +16,8 @@ void registerRoutes(RouteTable &table)
         .add(QStringLiteral("/$courseSlug"),
             modulePage(QStringLiteral("Seminary/course/CourseDetailPage.qml")))
         .add(QStringLiteral("/$courseSlug/edit"))
-        .add(QStringLiteral("/$courseSlug/lessons/$lessonId"))
+        .add(QStringLiteral("/$courseSlug/lessons/$lessonId"),
+            modulePage(QStringLiteral("Seminary/lesson/LessonViewerPage.qml")))
         .add(QStringLiteral("/$courseSlug/quizzes/$quizId"))
         .add(QStringLiteral("/$courseSlug/quizzes/$quizId/edit"))
         .add(QStringLiteral("/$courseSlug/quizzes/$quizId/results"));

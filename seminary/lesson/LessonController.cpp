@@ -5,6 +5,7 @@
 #include "Logging.h"
 #include "SeminaryRules.h"
 #include "WatchedIntervals.h"
+#include "richtext/RichText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -84,6 +85,7 @@ QCoro::Task<> LessonController::load()
     m_intervals.clear();
     m_quizId.clear();
     m_videoSource.clear();
+    m_contentHtml.clear();
     emit stateChanged();
     emit videoChanged();
 
@@ -158,6 +160,9 @@ QCoro::Task<> LessonController::load()
         m_lastPosition = std::max(0.0, progress.value(u"lastPosition").toDouble());
         m_intervals = progress.value(u"watchedIntervals").toArray().toVariantList();
         m_quizId = quizId;
+        m_contentHtml = lesson.content.trimmed().isEmpty()
+            ? QString()
+            : marevo::richtext::linkBibleReferences(lesson.content);
     }
     emit stateChanged();
     if (error.isEmpty() && lesson.type == u"video" && youtubeId().isEmpty()) {

@@ -26,7 +26,8 @@ class LessonController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(QString description READ description NOTIFY stateChanged)
     Q_PROPERTY(QString lessonType READ lessonType NOTIFY stateChanged)
-    Q_PROPERTY(QString content READ content NOTIFY stateChanged)
+    // The body as safe rich text, Bible references linked to the reader.
+    Q_PROPERTY(QString contentHtml READ contentHtml NOTIFY stateChanged)
     Q_PROPERTY(bool completed READ completed NOTIFY stateChanged)
     Q_PROPERTY(QString quizLink READ quizLink NOTIFY stateChanged)
     Q_PROPERTY(QString youtubeId READ youtubeId NOTIFY stateChanged)
@@ -51,7 +52,7 @@ public:
     QString title() const { return m_lesson.title; }
     QString description() const { return m_lesson.description; }
     QString lessonType() const { return m_lesson.type; }
-    QString content() const { return m_lesson.content; }
+    QString contentHtml() const { return m_contentHtml; }
     bool completed() const { return m_status == u"completed"; }
     QString quizLink() const;
     QString youtubeId() const;
@@ -85,5 +86,6 @@ private:
     QVariantList m_intervals;
     QString m_quizId;
     QString m_videoSource;
+    QString m_contentHtml;
     marevo::LatestAnswer m_latest;
 };

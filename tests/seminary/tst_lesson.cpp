@@ -45,7 +45,8 @@ QByteArray courseDetail()
 {
     const QJsonArray lessons {QJsonObject {{"id", "l1"}, {"title", "Video"}, {"type", "video"},
                                   {"videoProvider", "spaces"}, {"videoDuration", 60}},
-        QJsonObject {{"id", "l2"}, {"title", "Quiz"}, {"type", "quiz"}},
+        QJsonObject {{"id", "l2"}, {"title", "Quiz"}, {"type", "quiz"},
+            {"content", "<p onclick=\"x()\">Lee <em>Juan 3:16</em><script>alert(1)</script></p>"}},
         QJsonObject {{"id", "l3"}, {"title", "YouTube"}, {"type", "video"}, {"videoProvider", "spaces"},
             {"videoUrl", "https://youtu.be/dQw4w9WgXcQ"}}};
     return QJsonDocument(
@@ -294,6 +295,13 @@ private slots:
                 paths << path;
         }
         QCOMPARE(paths, asked);
+        if (lesson == "l2") {
+            // The body comes out safe, its reference linked inside the emphasis.
+            QVERIFY(
+                screen.contentHtml().contains("<em><a href=\"/bible/juan/3?verse=16\">Juan 3:16</a></em>"));
+            QVERIFY(!screen.contentHtml().contains("script"));
+            QVERIFY(!screen.contentHtml().contains("onclick"));
+        }
         if (lesson == "l2")
             QCOMPARE(m_service.requestsTo("/api/organizations/o1/quizzes").last().query,
                 QStringLiteral("lessonId=l2"));
