@@ -97,6 +97,11 @@ public:
     std::optional<Standing> standing(
         const QString &organizationId, const QString &courseId, const Reader &reader) const;
 
+    // A lesson of a course of the organization that the reader may see (only `id`, `courseId`,
+    // `type`, `videoProvider`, `videoUrl` and `videoDuration` filled), or none.
+    std::optional<Lesson> lesson(
+        const QString &organizationId, const QString &lessonId, const Reader &reader) const;
+
     // The enrollment record {`courseId`, `userId`, `enrolledAt`}, or none.
     std::optional<QJsonObject> enrollment(const QString &courseId, const QString &userId) const;
     // Enrolls unless already enrolled; true when this call did.
