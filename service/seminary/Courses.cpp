@@ -258,14 +258,19 @@ void Courses::insertLesson(const Lesson &lesson, qint64 now)
 }
 
 void Courses::setProgress(const QString &lessonId, const QString &userId, double lastPosition,
-    std::optional<qint64> completedAt, qint64 now)
+    std::optional<qint64> completedAt, qint64 now, int watchedSeconds)
 {
-    m_db.exec(QStringLiteral("INSERT INTO lesson_progress (lesson_id, user_id, last_position, completed_at,"
-                             " updated_at) VALUES (?, ?, ?, ?, ?)"
-                             " ON CONFLICT (lesson_id, user_id) DO UPDATE SET"
-                             " last_position = excluded.last_position, completed_at = excluded.completed_at,"
-                             " updated_at = excluded.updated_at"),
-        {lessonId, userId, lastPosition,
+    const QString intervals
+        = watchedSeconds > 0 ? QStringLiteral("[[0,%1]]").arg(watchedSeconds) : QStringLiteral("[]");
+    m_db.exec(
+        QStringLiteral("INSERT INTO lesson_progress (lesson_id, user_id, last_position, watched_intervals,"
+                       " watched_seconds, completed_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"
+                       " ON CONFLICT (lesson_id, user_id) DO UPDATE SET"
+                       " last_position = excluded.last_position,"
+                       " watched_intervals = excluded.watched_intervals,"
+                       " watched_seconds = excluded.watched_seconds, completed_at = excluded.completed_at,"
+                       " updated_at = excluded.updated_at"),
+        {lessonId, userId, lastPosition, intervals, watchedSeconds,
             completedAt ? QVariant(*completedAt) : QVariant(QMetaType(QMetaType::LongLong)), now});
 }
 

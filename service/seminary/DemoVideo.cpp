@@ -52,12 +52,13 @@ bool encode(const QString &folder, QString *error)
         QStringLiteral("testsrc2=size=1280x720:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
         QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100"), QStringLiteral("-t"),
         QString::number(DemoVideo::Seconds), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-        QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-g"),
-        QStringLiteral("100"), QStringLiteral("-keyint_min"), QStringLiteral("100"),
-        QStringLiteral("-sc_threshold"), QStringLiteral("0"), QStringLiteral("-b:v"), QStringLiteral("500k"),
-        QStringLiteral("-maxrate"), QStringLiteral("700k"), QStringLiteral("-bufsize"),
-        QStringLiteral("1400k"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
-        QStringLiteral("64k"), QStringLiteral("-movflags"), QStringLiteral("+faststart"), mp4};
+        QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
+        QStringLiteral("yuv420p"), QStringLiteral("-g"), QStringLiteral("100"), QStringLiteral("-keyint_min"),
+        QStringLiteral("100"), QStringLiteral("-sc_threshold"), QStringLiteral("0"), QStringLiteral("-b:v"),
+        QStringLiteral("500k"), QStringLiteral("-maxrate"), QStringLiteral("700k"),
+        QStringLiteral("-bufsize"), QStringLiteral("1400k"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+        QStringLiteral("-b:a"), QStringLiteral("64k"), QStringLiteral("-movflags"),
+        QStringLiteral("+faststart"), mp4};
     const QStringList cutArguments {QStringLiteral("-i"), mp4, QStringLiteral("-c"), QStringLiteral("copy"),
         QStringLiteral("-f"), QStringLiteral("hls"), QStringLiteral("-hls_time"), QStringLiteral("4"),
         QStringLiteral("-hls_playlist_type"), QStringLiteral("vod"), QStringLiteral("-hls_segment_filename"),
@@ -87,7 +88,11 @@ bool copyFiles(const QString &from, const QString &to)
 
 bool DemoVideo::make(const QString &mp4Folder, const QString &hlsFolder, QString *error)
 {
-    const QString cache = qEnvironmentVariable("MAREVO_DEMO_MEDIA_CACHE");
+    // Set and empty: no cache at all.
+    const QString cache = qEnvironmentVariableIsSet("MAREVO_DEMO_MEDIA_CACHE")
+        ? qEnvironmentVariable("MAREVO_DEMO_MEDIA_CACHE")
+        : QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+              .filePath(QStringLiteral("marevo-service/demo-media"));
     const QString cached = cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("demo-video"));
     QString source = cached;
     std::optional<QTemporaryDir> work;

@@ -4,7 +4,9 @@
 
 // The demo world's video: a 60-second 1280×720 test pattern with a 440 Hz tone, made with ffmpeg
 // (when installed) as an MP4 file and as an HLS stream of 4-second segments. Encoding takes a while,
-// so the files may be kept in a cache folder (MAREVO_DEMO_MEDIA_CACHE) and copied from there.
+// so the files are kept in a cache folder and copied from there: MAREVO_DEMO_MEDIA_CACHE, or the
+// user's cache folder (marevo-service/demo-media) when the variable is not set; none when it is
+// set and empty.
 class DemoVideo
 {
 public:

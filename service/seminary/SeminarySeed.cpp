@@ -328,8 +328,9 @@ void SeminarySeed::run(SeedContext &context)
     // The demo video's two forms, each in a folder of its own id.
     const QString streamId = QString::fromLatin1(Crypto::randomBytes(16).toHex());
     const QString fileId = QString::fromLatin1(Crypto::randomBytes(16).toHex());
-    // Each course's completable lessons in order, for the progress below.
+    // Each course's completable lessons in order, and the videos' lengths, for the progress below.
     QHash<QString, QStringList> completableLessons;
+    QHash<QString, int> durations;
     int variant = 0;
     for (const DemoCourse &demo : courses()) {
         Courses::Course course;
@@ -371,6 +372,8 @@ void SeminarySeed::run(SeedContext &context)
                 store.insertLesson(lesson, created);
                 if (lesson.type != u"text")
                     completableLessons[course.id].append(lesson.id);
+                if (lesson.videoDuration)
+                    durations.insert(lesson.id, *lesson.videoDuration);
                 if (lesson.type == u"quiz" && quizCourses().contains(course.slug)) {
                     const int minutes = quizCourses().value(course.slug);
                     quizzes.insert({.id = SeedContext::id(QStringLiteral("quiz/") + lesson.id),
@@ -404,11 +407,15 @@ void SeminarySeed::run(SeedContext &context)
         const QStringList lessons = completableLessons.value(course);
         for (int i = 0; i < demo.completed && i < lessons.size(); ++i) {
             const qint64 done = qMin(enrolled + (i + 1) * Day / 2, context.now() - Hour);
-            store.setProgress(lessons.at(i), student, 0, done, done);
+            // A completed video was watched through.
+            store.setProgress(lessons.at(i), student, 0, done, done, durations.value(lessons.at(i)));
         }
         // Half-way through the next lesson; started, not completed.
         if (demo.completed > 0 && demo.completed < lessons.size()) {
-            store.setProgress(lessons.at(demo.completed), student, 125, std::nullopt, context.now() - Hour);
+            const QString lesson = lessons.at(demo.completed);
+            // Watched from the start up to there (half of a short video).
+            const int watched = durations.contains(lesson) ? qMin(125, durations.value(lesson) / 2) : 125;
+            store.setProgress(lesson, student, watched, std::nullopt, context.now() - Hour, watched);
         }
     }
 }

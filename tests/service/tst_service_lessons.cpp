@@ -144,6 +144,7 @@ private slots:
     void watchedUnion_data();
     void watchedUnion();
     void completionCountsInTheCourse();
+    void demoProgress();
     void whoMayReach_data();
     void whoMayReach();
     void quizzesByRole_data();
@@ -330,6 +331,25 @@ void TestServiceLessons::completionCountsInTheCourse()
     QCOMPARE(
         report(video, {{u"currentTime"_s, 95}, {u"watchedIntervals"_s, intervals({{80, 95}})}}).status, 200);
     QCOMPARE(progressInList(), u"[1,2,50]"_s);
+}
+
+void TestServiceLessons::demoProgress()
+{
+    // Miguel in `cartas-de-pablo`: five completable lessons done (the stream among them), the next
+    // one started.
+    const QString seminary = SeedContext::organizationId(u"seminario"_s);
+    const auto record = [&](int index) {
+        const QJsonObject data = call("GET",
+            lessonPath(seminary, demoLesson(u"seminario"_s, u"cartas-de-pablo"_s, index)) + "/progress",
+            tokenFor(u"member"_s))
+                                     .data();
+        return u"%1 %2 %3 %4"_s.arg(data[u"status"_s].toString(), compact(data[u"watchedIntervals"_s]))
+            .arg(data[u"watchedSeconds"_s].toInt())
+            .arg(data[u"lastPosition"_s].toDouble());
+    };
+    QCOMPARE(record(1), u"completed [[0,60]] 60 0"_s);
+    QCOMPARE(record(7), u"in_progress [[0,125]] 125 125"_s);
+    QCOMPARE(record(8), u"not_started [] 0 0"_s);
 }
 
 void TestServiceLessons::whoMayReach_data()
