@@ -86,6 +86,9 @@ LessonProgress::Intervals LessonProgress::merged(Intervals intervals)
     std::sort(intervals.begin(), intervals.end());
     Intervals joined;
     for (const Interval &interval : intervals) {
+        // An empty interval covers nothing.
+        if (interval.first == interval.second)
+            continue;
         if (!joined.isEmpty() && interval.first <= joined.last().second)
             joined.last().second = std::max(joined.last().second, interval.second);
         else

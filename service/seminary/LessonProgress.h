@@ -41,7 +41,7 @@ public:
 
     // The report in a request body, or the Spanish text of its first broken rule.
     static std::optional<Report> read(const QJsonValue &body, QString *error);
-    // Sorted, with overlapping and touching intervals joined.
+    // Sorted, with overlapping and touching intervals joined and empty ones left out.
     static Intervals merged(Intervals intervals);
     static int length(const Intervals &intervals);
 

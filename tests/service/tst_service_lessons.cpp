@@ -253,9 +253,9 @@ void TestServiceLessons::watchedUnion_data()
         << QVariant(100) << QStringList {u"50: [[0,50]]"_s, u"15: [[10,15]]"_s, u"0: []"_s}
         << QStringList {
                u"[[0,50]] 50 in_progress"_s, u"[[0,50]] 50 in_progress"_s, u"[[0,50]] 50 in_progress"_s};
-    QTest::newRow("apart, kept apart and in order")
+    QTest::newRow("apart, kept apart and in order; an empty one left out")
         << QVariant(100) << QStringList {u"50: [[40,50]]"_s, u"10: [[0,10],[60,60]]"_s}
-        << QStringList {u"[[40,50]] 10 in_progress"_s, u"[[0,10],[40,50],[60,60]] 20 in_progress"_s};
+        << QStringList {u"[[40,50]] 10 in_progress"_s, u"[[0,10],[40,50]] 20 in_progress"_s};
     QTest::newRow("89 % is not enough, 90 % completes")
         << QVariant(100) << QStringList {u"89: [[0,89]]"_s, u"90: [[89,90]]"_s}
         << QStringList {u"[[0,89]] 89 in_progress"_s, u"[[0,90]] 90 completed"_s};
