@@ -60,9 +60,10 @@ ApiResponse ApiResponse::noContent()
     return r;
 }
 
-ApiResponse ApiResponse::content(const QByteArray &bytes, const QByteArray &contentType)
+ApiResponse ApiResponse::content(const QByteArray &bytes, const QByteArray &contentType, int status)
 {
     ApiResponse r;
+    r.m_status = status;
     r.m_body = bytes;
     r.m_contentType = contentType;
     return r;
@@ -76,6 +77,12 @@ ApiResponse ApiResponse::file(
     r.m_contentType = contentType;
     r.m_contentDisposition = contentDisposition;
     return r;
+}
+
+ApiResponse &ApiResponse::withHeader(const QByteArray &name, const QByteArray &value)
+{
+    m_headers.append({name, value});
+    return *this;
 }
 
 ApiResponse ApiResponse::later(QFuture<ApiResponse> future)

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -29,7 +31,7 @@ public:
     // A JSON object as it stands, for the few answers the client reads without the envelope.
     static ApiResponse bare(const QJsonObject &object, int status = 200);
     // Bytes of another type (an image) as they are, without the envelope.
-    static ApiResponse content(const QByteArray &bytes, const QByteArray &contentType);
+    static ApiResponse content(const QByteArray &bytes, const QByteArray &contentType, int status = 200);
     // Streams a file from disk.
     static ApiResponse file(
         const QString &filePath, const QByteArray &contentType, const QByteArray &contentDisposition);
@@ -50,6 +52,17 @@ public:
     const QString &filePath() const { return m_filePath; }
     bool isFile() const { return !m_filePath.isEmpty(); }
 
+    // An extra header sent with an answer that is not a file: a range's Content-Range.
+    ApiResponse &withHeader(const QByteArray &name, const QByteArray &value);
+    const QList<QPair<QByteArray, QByteArray>> &headers() const { return m_headers; }
+    // A file answered whole that may also be asked for by byte ranges (media): says so, inline.
+    ApiResponse &acceptingRanges()
+    {
+        m_acceptsRanges = true;
+        return *this;
+    }
+    bool acceptsRanges() const { return m_acceptsRanges; }
+
 private:
     static ApiResponse json(int status, const QByteArray &text);
 
@@ -58,6 +71,8 @@ private:
     QByteArray m_contentType;
     QByteArray m_contentDisposition;
     QString m_filePath;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
+    bool m_acceptsRanges = false;
     std::shared_ptr<QFuture<ApiResponse>> m_later;
 };
 

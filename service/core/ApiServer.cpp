@@ -88,6 +88,13 @@ void ApiServer::respond(const ApiResponse &response, QHttpServerResponder &&resp
             return;
         }
         // The responder owns the file and streams it in chunks.
+        if (response.acceptsRanges()) {
+            responder.write(file,
+                {{"Content-Type", response.contentType()}, {"Accept-Ranges", "bytes"},
+                    {"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "private, no-store"}},
+                status);
+            return;
+        }
         responder.write(file,
             {{"Content-Type", response.contentType()}, {"Content-Disposition", response.contentDisposition()},
                 {"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "private, no-store"}},
@@ -98,10 +105,13 @@ void ApiServer::respond(const ApiResponse &response, QHttpServerResponder &&resp
         responder.write(status);
         return;
     }
-    if (response.contentType() != "application/json") {
-        responder.write(response.body(),
-            {{"Content-Type", response.contentType()}, {"X-Content-Type-Options", "nosniff"}}, status);
-        return;
-    }
-    responder.write(response.body(), {{"Content-Type", response.contentType()}}, status);
+    // Written piece by piece so that a response's own headers (a range's) go out with it.
+    responder.writeStatusLine(status);
+    responder.writeHeader("Content-Type", response.contentType());
+    if (response.contentType() != "application/json")
+        responder.writeHeader("X-Content-Type-Options", "nosniff");
+    for (const auto &[name, value] : response.headers())
+        responder.writeHeader(name, value);
+    responder.writeHeader("Content-Length", QByteArray::number(response.body().size()));
+    responder.writeBody(response.body());
 }

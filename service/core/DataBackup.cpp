@@ -10,6 +10,8 @@
 namespace {
 const QString databaseFile = QStringLiteral("marevo.sqlite");
 const QString objectsFolder = QStringLiteral("objects");
+// Lesson videos: written whole before they are named by a lesson, their names have dots.
+const QString mediaFolder = QStringLiteral("media");
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 bool fail(QString *error, const QString &message)
@@ -32,10 +34,13 @@ bool emptyFolder(const QString &path, QString *error)
     return true;
 }
 
-// Copies the stored files under `from` into `to`, keeping their relative paths. A name with a dot
-// is a file still being written (the store renames it into place when complete), so it is left
-// out, as is one that is gone by the time it is read.
-bool copyObjects(const QString &from, const QString &to, QString *error)
+enum class Files { Objects, Media };
+
+// Copies the stored files under `from` into `to`, keeping their relative paths. Of the objects, a
+// name with a dot is a file still being written (the store renames it into place when complete);
+// of the media, a hidden folder is work in progress: both are left out, as is a file that is gone
+// by the time it is read.
+bool copyFiles(const QString &from, const QString &to, Files kind, QString *error)
 {
     const QDir source(from);
     if (!source.exists())
@@ -43,9 +48,11 @@ bool copyObjects(const QString &from, const QString &to, QString *error)
     QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        if (it.fileName().contains(u'.'))
+        const QString relative = source.relativeFilePath(file);
+        if (kind == Files::Objects ? it.fileName().contains(u'.')
+                                   : relative.startsWith(u'.') || relative.contains(QStringLiteral("/.")))
             continue;
-        const QString destination = QDir(to).filePath(source.relativeFilePath(file));
+        const QString destination = QDir(to).filePath(relative);
         if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
             return fail(error, QStringLiteral("No se pudo crear la carpeta de %1").arg(destination));
         if (!QFile::copy(file, destination) && QFile::exists(file))
@@ -71,7 +78,10 @@ bool DataBackup::backup(const QString &dataDir, const QString &target, QString *
     if (!SqliteBackup::copy(database, copy, &reason))
         return fail(error, QStringLiteral("No se pudo copiar la base de datos: %1").arg(reason));
     QFile::setPermissions(copy, ownerOnly);
-    return copyObjects(QDir(dataDir).filePath(objectsFolder), QDir(target).filePath(objectsFolder), error);
+    return copyFiles(QDir(dataDir).filePath(objectsFolder), QDir(target).filePath(objectsFolder),
+               Files::Objects, error)
+        && copyFiles(
+            QDir(dataDir).filePath(mediaFolder), QDir(target).filePath(mediaFolder), Files::Media, error);
 }
 
 bool DataBackup::restore(const QString &source, const QString &dataDir, QString *error)
@@ -92,7 +102,10 @@ bool DataBackup::restore(const QString &source, const QString &dataDir, QString 
     else
         reason = QStringLiteral("No se pudo copiar la base de datos: %1").arg(reason);
     done = done
-        && copyObjects(QDir(source).filePath(objectsFolder), QDir(dataDir).filePath(objectsFolder), &reason);
+        && copyFiles(QDir(source).filePath(objectsFolder), QDir(dataDir).filePath(objectsFolder),
+            Files::Objects, &reason)
+        && copyFiles(
+            QDir(source).filePath(mediaFolder), QDir(dataDir).filePath(mediaFolder), Files::Media, &reason);
     if (!done) {
         // The folder was empty: leave it so rather than half restored.
         QDir folder(dataDir);

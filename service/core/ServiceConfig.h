@@ -29,6 +29,8 @@ struct ServiceConfig
     // A form must still be valid when the whole file has arrived, so it outlives a slow upload.
     qint64 uploadFormTtlMs = 60 * 60 * 1000;
     qint64 downloadUrlTtlMs = 10 * 60 * 1000;
+    // A lesson video's address must last through the lesson, pauses included.
+    qint64 lessonVideoUrlTtlMs = 2 * 60 * 60 * 1000;
     // The HTTP server holds a request body in memory, so this also bounds memory per upload.
     qint64 maxUploadBytes = 512LL * 1024 * 1024;
 

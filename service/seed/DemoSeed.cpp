@@ -21,7 +21,7 @@ bool DemoSeed::load(
     // protect nothing and only slow the start.
     const QByteArray passwordHash = PasswordHasher::hash(config.demoPassword, config.passwordCost);
     db.transaction([&] {
-        SeedContext context(db, config.clock(), passwordHash, config.bibleVersions);
+        SeedContext context(db, config.clock(), passwordHash, config.bibleVersions, config.dataDir);
         for (const auto &module : modules)
             module->seed(context);
     });

@@ -12,8 +12,8 @@ class Database;
 class SeedContext
 {
 public:
-    SeedContext(
-        Database &db, qint64 now, const QByteArray &demoPasswordHash, const QStringList &bibleVersions = {});
+    SeedContext(Database &db, qint64 now, const QByteArray &demoPasswordHash,
+        const QStringList &bibleVersions = {}, const QString &dataDir = {});
 
     Database &db() { return m_db; }
     qint64 now() const { return m_now; }
@@ -21,6 +21,9 @@ public:
     const QByteArray &demoPasswordHash() const { return m_demoPasswordHash; }
     // Ids of the Bible versions to import from the installed modules.
     const QStringList &bibleVersions() const { return m_bibleVersions; }
+    // The service's data folder, for files the world comes with (the demo videos); empty when the
+    // world is loaded without one.
+    const QString &dataDir() const { return m_dataDir; }
     qint64 daysAgo(int days) const { return m_now - qint64(days) * 24 * 60 * 60 * 1000; }
 
     static QString id(const QString &name);
@@ -35,4 +38,5 @@ private:
     qint64 m_now;
     QByteArray m_demoPasswordHash;
     QStringList m_bibleVersions;
+    QString m_dataDir;
 };

@@ -181,6 +181,29 @@ std::optional<Courses::Standing> Courses::standing(
     return Standing {q.value(0).toString(), !q.value(1).isNull()};
 }
 
+std::optional<Courses::Lesson> Courses::lesson(
+    const QString &organizationId, const QString &lessonId, const Reader &reader) const
+{
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT l.id, l.course_id, l.type, l.video_provider, l.video_url, l.video_duration"
+                       " FROM lessons l JOIN courses c ON c.id = l.course_id"
+                       " LEFT JOIN course_enrollments e ON e.course_id = c.id AND e.user_id = ?"
+                       " WHERE l.id = ? AND c.organization_id = ? AND")
+            + visible,
+        {reader.userId, lessonId, organizationId, reader.authoring ? 1 : 0});
+    if (!q.next())
+        return std::nullopt;
+    Lesson lesson;
+    lesson.id = q.value(0).toString();
+    lesson.courseId = q.value(1).toString();
+    lesson.type = q.value(2).toString();
+    lesson.videoProvider = q.value(3).toString();
+    lesson.videoUrl = q.value(4).toString();
+    if (!q.value(5).isNull())
+        lesson.videoDuration = q.value(5).toInt();
+    return lesson;
+}
+
 std::optional<QJsonObject> Courses::enrollment(const QString &courseId, const QString &userId) const
 {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT enrolled_at FROM course_enrollments"
@@ -235,14 +258,19 @@ void Courses::insertLesson(const Lesson &lesson, qint64 now)
 }
 
 void Courses::setProgress(const QString &lessonId, const QString &userId, double lastPosition,
-    std::optional<qint64> completedAt, qint64 now)
+    std::optional<qint64> completedAt, qint64 now, int watchedSeconds)
 {
-    m_db.exec(QStringLiteral("INSERT INTO lesson_progress (lesson_id, user_id, last_position, completed_at,"
-                             " updated_at) VALUES (?, ?, ?, ?, ?)"
-                             " ON CONFLICT (lesson_id, user_id) DO UPDATE SET"
-                             " last_position = excluded.last_position, completed_at = excluded.completed_at,"
-                             " updated_at = excluded.updated_at"),
-        {lessonId, userId, lastPosition,
+    const QString intervals
+        = watchedSeconds > 0 ? QStringLiteral("[[0,%1]]").arg(watchedSeconds) : QStringLiteral("[]");
+    m_db.exec(
+        QStringLiteral("INSERT INTO lesson_progress (lesson_id, user_id, last_position, watched_intervals,"
+                       " watched_seconds, completed_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"
+                       " ON CONFLICT (lesson_id, user_id) DO UPDATE SET"
+                       " last_position = excluded.last_position,"
+                       " watched_intervals = excluded.watched_intervals,"
+                       " watched_seconds = excluded.watched_seconds, completed_at = excluded.completed_at,"
+                       " updated_at = excluded.updated_at"),
+        {lessonId, userId, lastPosition, intervals, watchedSeconds,
             completedAt ? QVariant(*completedAt) : QVariant(QMetaType(QMetaType::LongLong)), now});
 }
 

@@ -97,6 +97,11 @@ public:
     std::optional<Standing> standing(
         const QString &organizationId, const QString &courseId, const Reader &reader) const;
 
+    // A lesson of a course of the organization that the reader may see (only `id`, `courseId`,
+    // `type`, `videoProvider`, `videoUrl` and `videoDuration` filled), or none.
+    std::optional<Lesson> lesson(
+        const QString &organizationId, const QString &lessonId, const Reader &reader) const;
+
     // The enrollment record {`courseId`, `userId`, `enrolledAt`}, or none.
     std::optional<QJsonObject> enrollment(const QString &courseId, const QString &userId) const;
     // Enrolls unless already enrolled; true when this call did.
@@ -105,9 +110,10 @@ public:
     void insertCourse(const Course &course, qint64 now);
     void insertModule(const Module &module, qint64 now);
     void insertLesson(const Lesson &lesson, qint64 now);
-    // Records where the user stands in a lesson; `completedAt` once it is done.
+    // Records where the user stands in a lesson; `completedAt` once it is done; `watchedSeconds`
+    // watched from the start.
     void setProgress(const QString &lessonId, const QString &userId, double lastPosition,
-        std::optional<qint64> completedAt, qint64 now);
+        std::optional<qint64> completedAt, qint64 now, int watchedSeconds = 0);
 
     // Stores a PNG cover under a new random id and points the course at it.
     void setThumbnail(const QString &courseId, const QByteArray &png, qint64 now);

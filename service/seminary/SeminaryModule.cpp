@@ -1,7 +1,12 @@
 #include "SeminaryModule.h"
 
 #include "Courses.h"
+#include "LessonProgress.h"
+#include "LessonVideos.h"
+#include "Quizzes.h"
 #include "SeminarySeed.h"
+#include "core/ServiceConfig.h"
+#include "db/SecretStore.h"
 #include "organizations/OrgFeatures.h"
 #include "organizations/OrganizationAccess.h"
 #include "storage/ObjectStore.h"
@@ -12,10 +17,14 @@ const QString SeminaryModule::listingInvalid = QStringLiteral("El filtro de curs
 const QString SeminaryModule::courseNotFound = QStringLiteral("Curso no encontrado");
 const QString SeminaryModule::enrollmentClosed
     = QStringLiteral("Solo puedes matricularte en un curso publicado");
+const QString SeminaryModule::lessonNotFound = QStringLiteral("Lección no encontrada");
+const QString SeminaryModule::quizFilterInvalid = QStringLiteral("Indica la lección de los cuestionarios");
+const QString SeminaryModule::videoUnavailable = QStringLiteral("Este video no está disponible");
 
 namespace {
 const QString orgIdParam = QStringLiteral("orgId");
 const QString courseIdParam = QStringLiteral("courseId");
+const QString lessonIdParam = QStringLiteral("lessonId");
 
 // The one value a filter key may take, or none when it is absent; false when the key is
 // repeated or carries anything else (a mistyped filter must not return another list).
@@ -37,6 +46,11 @@ void SeminaryModule::install(ApiRouter &router, const ServiceContext &context)
     m_context = &context;
     const ObjectStore *objects = &context.objects;
     m_courses = std::make_unique<Courses>(context.db, [objects] { return objects->baseUrl(); });
+    m_progress = std::make_unique<LessonProgress>(context.db);
+    m_quizzes = std::make_unique<Quizzes>(context.db);
+    m_videos = std::make_unique<LessonVideos>(context.config.dataDir,
+        SecretStore::getOrCreate(context.db, QStringLiteral("lesson-videos")), context.clock,
+        context.config.lessonVideoUrlTtlMs);
     const RouteOptions reader {.access = RouteAccess::member(OrgRole::Viewer, OrgFeatures::seminary)};
     router.get(QStringLiteral("/api/organizations/{orgId}/courses"), handler(&SeminaryModule::list), reader);
     router.get(QStringLiteral("/api/organizations/{orgId}/courses/{courseId}"),
@@ -46,6 +60,20 @@ void SeminaryModule::install(ApiRouter &router, const ServiceContext &context)
     router.post(QStringLiteral("/api/organizations/{orgId}/courses/{courseId}/enroll"),
         handler(&SeminaryModule::enroll),
         {.access = RouteAccess::member(OrgRole::Member, OrgFeatures::seminary)});
+    router.get(QStringLiteral("/api/organizations/{orgId}/courses/{courseId}/lessons/{lessonId}/video-url"),
+        handler(&SeminaryModule::videoUrl), reader);
+    // Anyone who may see the lesson records their own progress in it, a viewer too: watching is
+    // what a viewer does.
+    router.get(QStringLiteral("/api/organizations/{orgId}/lessons/{lessonId}/progress"),
+        handler(&SeminaryModule::progress), reader);
+    router.post(QStringLiteral("/api/organizations/{orgId}/lessons/{lessonId}/progress"),
+        handler(&SeminaryModule::reportProgress), reader);
+    router.get(
+        QStringLiteral("/api/organizations/{orgId}/quizzes"), handler(&SeminaryModule::quizzes), reader);
+    // Players fetch the playlist, its segments and files bare; the signed token in the path is the
+    // check (LessonVideos::serve).
+    router.get(QStringLiteral("/api/media/lesson-videos/{videoId}/s/{token}/{file}"),
+        handler(&SeminaryModule::media), {.access = RouteAccess::anyone(), .signature = false});
     // Image elements fetch covers bare, without the service's headers; the random id is the key.
     router.get(QStringLiteral("/api/public/course-thumbnails/{file}"), handler(&SeminaryModule::thumbnail),
         {.access = RouteAccess::anyone(), .signature = false});
@@ -128,4 +156,65 @@ ApiResponse SeminaryModule::thumbnail(ApiRequest &request)
     if (!image)
         return ApiResponse::error(404, ApiErrors::notFound);
     return ApiResponse::content(*image, "image/png");
+}
+
+// GET /api/organizations/{orgId}/lessons/{lessonId}/progress: the caller's record, or the default
+// one before their first report.
+ApiResponse SeminaryModule::progress(ApiRequest &request)
+{
+    const auto lesson = m_courses->lesson(
+        request.param(orgIdParam), request.param(lessonIdParam), readerOf(*m_context, request));
+    if (!lesson)
+        return ApiResponse::error(404, lessonNotFound);
+    return ApiResponse::data(m_progress->record(lesson->id, request.user().id));
+}
+
+// POST /api/organizations/{orgId}/lessons/{lessonId}/progress {currentTime, watchedIntervals}
+ApiResponse SeminaryModule::reportProgress(ApiRequest &request)
+{
+    const auto lesson = m_courses->lesson(
+        request.param(orgIdParam), request.param(lessonIdParam), readerOf(*m_context, request));
+    if (!lesson)
+        return ApiResponse::error(404, lessonNotFound);
+    QString error;
+    const auto report = LessonProgress::read(request.json(), &error);
+    if (!report)
+        return ApiResponse::error(422, error);
+    return ApiResponse::data(
+        m_progress->add(lesson->id, request.user().id, *report, lesson->videoDuration, m_context->clock()));
+}
+
+// GET /api/organizations/{orgId}/quizzes?lessonId=
+ApiResponse SeminaryModule::quizzes(ApiRequest &request)
+{
+    const QStringList lessonIds = request.query().allQueryItemValues(lessonIdParam, QUrl::FullyDecoded);
+    if (lessonIds.size() != 1 || lessonIds.first().isEmpty())
+        return ApiResponse::error(422, quizFilterInvalid);
+    const Courses::Reader reader = readerOf(*m_context, request);
+    const auto lesson = m_courses->lesson(request.param(orgIdParam), lessonIds.first(), reader);
+    if (!lesson)
+        return ApiResponse::error(404, lessonNotFound);
+    return ApiResponse::data(m_quizzes->list(lesson->id, reader.authoring));
+}
+
+// GET /api/organizations/{orgId}/courses/{courseId}/lessons/{lessonId}/video-url: {url}, a path of
+// this service that plays the lesson's uploaded video for a while.
+ApiResponse SeminaryModule::videoUrl(ApiRequest &request)
+{
+    const auto lesson = m_courses->lesson(
+        request.param(orgIdParam), request.param(lessonIdParam), readerOf(*m_context, request));
+    if (!lesson || lesson->courseId != request.param(courseIdParam))
+        return ApiResponse::error(404, lessonNotFound);
+    const auto path
+        = lesson->videoProvider == u"spaces" ? m_videos->signedPath(lesson->videoUrl) : std::nullopt;
+    if (!path)
+        return ApiResponse::error(404, videoUnavailable);
+    return ApiResponse::data(QJsonObject {{QStringLiteral("url"), *path}});
+}
+
+// GET /api/media/lesson-videos/{videoId}/s/{token}/{file}
+ApiResponse SeminaryModule::media(ApiRequest &request)
+{
+    return m_videos->serve(request, request.param(QStringLiteral("videoId")),
+        request.param(QStringLiteral("token")), request.param(QStringLiteral("file")));
 }

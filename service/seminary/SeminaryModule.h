@@ -5,17 +5,25 @@
 #include <memory>
 
 class Courses;
+class LessonProgress;
+class LessonVideos;
+class Quizzes;
 
 // An organization's seminary under /api/organizations/{orgId}/courses: the course list (every
 // course the caller may see, or those they are enrolled in or teach), a course with its modules
-// and lessons, the caller's enrollment and enrolling; and the courses' covers, public by their
-// random address. The demo courses, enrollments and progress are its part of the demo world.
+// and lessons, the caller's enrollment and enrolling, each student's progress in a lesson, a
+// lesson's quizzes and the signed address of its uploaded video; and the courses' covers and lesson
+// videos, public by their random or signed address. The demo courses, enrollments, progress, quizzes
+// and video are its part of the demo world.
 class SeminaryModule final : public ServiceModule
 {
 public:
     static const QString listingInvalid;
     static const QString courseNotFound;
     static const QString enrollmentClosed;
+    static const QString lessonNotFound;
+    static const QString quizFilterInvalid;
+    static const QString videoUnavailable;
 
     SeminaryModule();
     ~SeminaryModule() override;
@@ -30,7 +38,15 @@ private:
     ApiResponse enrollment(ApiRequest &request);
     ApiResponse enroll(ApiRequest &request);
     ApiResponse thumbnail(ApiRequest &request);
+    ApiResponse progress(ApiRequest &request);
+    ApiResponse reportProgress(ApiRequest &request);
+    ApiResponse quizzes(ApiRequest &request);
+    ApiResponse videoUrl(ApiRequest &request);
+    ApiResponse media(ApiRequest &request);
 
     const ServiceContext *m_context = nullptr;
     std::unique_ptr<Courses> m_courses;
+    std::unique_ptr<LessonProgress> m_progress;
+    std::unique_ptr<Quizzes> m_quizzes;
+    std::unique_ptr<LessonVideos> m_videos;
 };

@@ -2,9 +2,13 @@
 
 #include "CourseCover.h"
 #include "Courses.h"
+#include "DemoVideo.h"
+#include "LessonVideos.h"
+#include "Quizzes.h"
 #include "core/Crypto.h"
 #include "seed/SeedContext.h"
 
+#include <QDir>
 #include <QList>
 
 namespace {
@@ -111,8 +115,8 @@ const QList<DemoCourse> &courses()
             "Estudio de las cartas paulinas: su contexto, sus temas centrales y su mensaje para la "
             "iglesia de hoy.",
             "published", "admin", 90,
-            // Every kind of lesson: video as an HLS stream, an uploaded file and a YouTube link,
-            // text with Bible references, and a quiz.
+            // Every kind of lesson: video as an HLS stream, an uploaded file (both the demo video)
+            // and a YouTube link, text with Bible references, and a quiz.
             {{"Pablo y su mundo",
                  {{.type = 't',
                       .title = "Presentación del curso",
@@ -120,13 +124,16 @@ const QList<DemoCourse> &courses()
                       .content = "<p>Bienvenido al estudio de las cartas de Pablo. Leeremos cada carta "
                                  "en su contexto, empezando por el llamado del apóstol en Hechos 9:1-19 "
                                  "y su propio relato en Gálatas 1:11-24.</p><p>Ten a mano tu Biblia: "
-                                 "cada lección indica los pasajes que conviene leer antes de empezar.</p>"},
+                                 "cada lección indica los pasajes que conviene leer antes de empezar.</p>"
+                                 "<p>El hilo de todo el curso es el amor de Dios que salva (Juan 3:16) y "
+                                 "su propósito que no falla: «a los que aman a Dios, todas las cosas les "
+                                 "ayudan a bien» (Romanos 8:28-30).</p>"},
                      {.type = 'v',
                          .title = "La vida y los viajes de Pablo",
                          .description = "De Tarso a Roma: los tres viajes misioneros y el viaje final.",
-                         .videoProvider = "bunny",
-                         .videoUrl = "/api/public/lesson-videos/{random}/index.m3u8",
-                         .videoDuration = 754},
+                         .videoProvider = "spaces",
+                         .videoUrl = "lesson-videos/{stream}/index.m3u8",
+                         .videoDuration = 60},
                      {.type = 't',
                          .title = "El mundo grecorromano del primer siglo",
                          .description = "Ciudades, religiones y caminos del imperio.",
@@ -142,8 +149,8 @@ const QList<DemoCourse> &courses()
                          .title = "Romanos: el evangelio de la justicia de Dios",
                          .description = "La carta más sistemática de Pablo, capítulo por capítulo.",
                          .videoProvider = "spaces",
-                         .videoUrl = "organizations/{organization}/lesson-videos/{random}",
-                         .videoDuration = 1260},
+                         .videoUrl = "lesson-videos/{file}/video.mp4",
+                         .videoDuration = 60},
                         {.type = 'v',
                             .title = "1 y 2 Corintios: una iglesia en conflicto",
                             .description = "Divisiones, dones y la resurrección.",
@@ -258,6 +265,16 @@ const QList<DemoCourse> &courses()
     return list;
 }
 
+// The courses whose quiz lessons have a published quiz, and its time limit in minutes (0: none).
+const QHash<QString, int> &quizCourses()
+{
+    static const QHash<QString, int> list {
+        {QStringLiteral("cartas-de-pablo"), 15},
+        {QStringLiteral("teologia-basica"), 0},
+    };
+    return list;
+}
+
 const QList<DemoEnrollment> &enrollments()
 {
     static const QList<DemoEnrollment> list {
@@ -307,8 +324,13 @@ QString lessonType(char type)
 void SeminarySeed::run(SeedContext &context)
 {
     Courses store(context.db());
-    // Each course's completable lessons in order, for the progress below.
+    Quizzes quizzes(context.db());
+    // The demo video's two forms, each in a folder of its own id.
+    const QString streamId = QString::fromLatin1(Crypto::randomBytes(16).toHex());
+    const QString fileId = QString::fromLatin1(Crypto::randomBytes(16).toHex());
+    // Each course's completable lessons in order, and the videos' lengths, for the progress below.
     QHash<QString, QStringList> completableLessons;
+    QHash<QString, int> durations;
     int variant = 0;
     for (const DemoCourse &demo : courses()) {
         Courses::Course course;
@@ -342,17 +364,39 @@ void SeminarySeed::run(SeedContext &context)
                     .content = QString::fromUtf8(demoLesson.content),
                     .videoProvider = QString::fromUtf8(demoLesson.videoProvider),
                     .videoUrl = QString::fromUtf8(demoLesson.videoUrl)
-                                    .replace(QStringLiteral("{organization}"), course.organizationId)
-                                    .replace(QStringLiteral("{random}"),
-                                        QString::fromLatin1(Crypto::randomBytes(16).toHex())),
+                                    .replace(QStringLiteral("{stream}"), streamId)
+                                    .replace(QStringLiteral("{file}"), fileId),
                     .videoDuration = std::nullopt};
                 if (demoLesson.videoDuration > 0)
                     lesson.videoDuration = demoLesson.videoDuration;
                 store.insertLesson(lesson, created);
                 if (lesson.type != u"text")
                     completableLessons[course.id].append(lesson.id);
+                if (lesson.videoDuration)
+                    durations.insert(lesson.id, *lesson.videoDuration);
+                if (lesson.type == u"quiz" && quizCourses().contains(course.slug)) {
+                    const int minutes = quizCourses().value(course.slug);
+                    quizzes.insert({.id = SeedContext::id(QStringLiteral("quiz/") + lesson.id),
+                                       .organizationId = course.organizationId,
+                                       .lessonId = lesson.id,
+                                       .title = lesson.title,
+                                       .description = lesson.description,
+                                       .status = QStringLiteral("published"),
+                                       .passingScore = 70,
+                                       .timeLimit = minutes > 0 ? std::optional(minutes) : std::nullopt,
+                                       .createdBy = course.instructorId},
+                        created);
+                }
             }
         }
+    }
+
+    if (!context.dataDir().isEmpty()) {
+        const QDir videos(LessonVideos::folder(context.dataDir()));
+        QString error;
+        if (!DemoVideo::make(videos.filePath(fileId), videos.filePath(streamId), &error))
+            qWarning("Los videos de demostración no se crearon (%s): sus lecciones no tienen video",
+                qPrintable(error));
     }
 
     for (const DemoEnrollment &demo : enrollments()) {
@@ -363,11 +407,15 @@ void SeminarySeed::run(SeedContext &context)
         const QStringList lessons = completableLessons.value(course);
         for (int i = 0; i < demo.completed && i < lessons.size(); ++i) {
             const qint64 done = qMin(enrolled + (i + 1) * Day / 2, context.now() - Hour);
-            store.setProgress(lessons.at(i), student, 0, done, done);
+            // A completed video was watched through.
+            store.setProgress(lessons.at(i), student, 0, done, done, durations.value(lessons.at(i)));
         }
         // Half-way through the next lesson; started, not completed.
         if (demo.completed > 0 && demo.completed < lessons.size()) {
-            store.setProgress(lessons.at(demo.completed), student, 125, std::nullopt, context.now() - Hour);
+            const QString lesson = lessons.at(demo.completed);
+            // Watched from the start up to there (half of a short video).
+            const int watched = durations.contains(lesson) ? qMin(125, durations.value(lesson) / 2) : 125;
+            store.setProgress(lesson, student, watched, std::nullopt, context.now() - Hour, watched);
         }
     }
 }

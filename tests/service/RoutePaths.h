@@ -19,6 +19,12 @@ inline const QHash<QString, QString> &demoIds()
         {QStringLiteral("orgId"), SeedContext::organizationId(QStringLiteral("iglesia"))},
         {QStringLiteral("conversationId"), SeedContext::id(QStringLiteral("conversation/iglesia-general"))},
         {QStringLiteral("courseId"), SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe"))},
+        {QStringLiteral("lessonId"),
+            SeedContext::id(
+                QStringLiteral("lesson/%1/0")
+                    .arg(SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe"))))},
+        // Lesson videos have random ids: this one names none.
+        {QStringLiteral("videoId"), QStringLiteral("0123456789abcdef0123456789abcdef")},
         // A cover's name; covers have random ids, so this one names none.
         {QStringLiteral("file"), QStringLiteral("00000000000000000000000000000000.png")},
         {QStringLiteral("token"), QStringLiteral("enlace-desconocido")},

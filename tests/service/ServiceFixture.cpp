@@ -34,6 +34,8 @@ ServiceFixture::~ServiceFixture() = default;
 
 bool ServiceFixture::start(QString *error)
 {
+    if (qEnvironmentVariableIsEmpty("MAREVO_DEMO_MEDIA_CACHE"))
+        qputenv("MAREVO_DEMO_MEDIA_CACHE", MAREVO_TEST_MEDIA_CACHE);
     ServiceConfig config;
     config.port = 0;
     config.dataDir = m_dir.path();
@@ -76,6 +78,8 @@ ServiceFixture::Reply ServiceFixture::send(const Request &request)
         http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!request.bearer.isEmpty())
         http.setRawHeader("Authorization", "Bearer " + request.bearer);
+    for (const auto &[name, value] : request.headers)
+        http.setRawHeader(name, value);
     if (request.sign) {
         const QByteArray timestamp = request.timestampText.isEmpty()
             ? QByteArray::number(m_now + request.timestampOffsetMs)

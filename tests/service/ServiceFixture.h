@@ -13,7 +13,9 @@
 #include <memory>
 
 // The local service in-process on a free port, with a temporary data folder, the demo world,
-// a signing key, a clock the test moves by hand and cheap (still Argon2id) password hashes.
+// a signing key, a clock the test moves by hand and cheap (still Argon2id) password hashes. The demo
+// video is encoded once per build folder and copied from there (MAREVO_DEMO_MEDIA_CACHE, unless the
+// environment names another folder).
 // Requests are signed here independently of the service's own code, following the client's rules.
 class ServiceFixture
 {
@@ -50,6 +52,8 @@ public:
         QByteArray signedBody;
         bool replaceSignedBody = false;
         QByteArray timestampText;
+        // Further headers, as they are (a Range).
+        QList<QPair<QByteArray, QByteArray>> headers;
     };
 
     explicit ServiceFixture(qint64 maxUploadBytes = 1024 * 1024);

@@ -151,6 +151,13 @@ void TestServiceBackup::backupWhileWritingRestores()
     const QByteArray contents = "Acta de la reunión del consejo\n";
     const QString fileKey = upload(service, token, contents);
     QVERIFY(!fileKey.isEmpty());
+    // A lesson video's files (names with dots), and a folder of one still being made (hidden).
+    for (const QString &name : {u"media/lesson-videos/0123/index.m3u8"_s,
+             u"media/lesson-videos/0123/index0.ts"_s, u"media/lesson-videos/.en-curso/video.mp4"_s}) {
+        QVERIFY(QDir().mkpath(QFileInfo(QDir(live).filePath(name)).absolutePath()));
+        QFile media(QDir(live).filePath(name));
+        QVERIFY(media.open(QIODevice::WriteOnly) && media.write(name.toUtf8()) > 0);
+    }
 
     // One writer, one annotation after another: the copy holds the first k of them, for a k
     // between what was answered when the backup started and what was sent when it ended.
@@ -207,6 +214,9 @@ void TestServiceBackup::backupWhileWritingRestores()
         QCOMPARE(rows.at(i), contentOf(i));
     QCOMPARE(annotations(live).size(), answered);
     QCOMPARE(files(QDir(restored).filePath(u"objects"_s)), files(QDir(live).filePath(u"objects"_s)));
+    QCOMPARE(files(QDir(restored).filePath(u"media"_s)).keys(),
+        (QStringList {u"lesson-videos/0123/index.m3u8"_s, u"lesson-videos/0123/index0.ts"_s}));
+    QVERIFY(!QFileInfo::exists(QDir(restored).filePath(u"media/lesson-videos/.en-curso"_s)));
     QVERIFY(!QFileInfo(restored).permissions().testFlag(QFileDevice::ReadOther));
     QVERIFY(!QFileInfo(QDir(restored).filePath(u"marevo.sqlite"_s))
                  .permissions()

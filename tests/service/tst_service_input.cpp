@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Kind { Text, Number, Id };
+enum class Kind { Text, Number, Id, List };
 
 struct Member
 {
@@ -79,6 +79,9 @@ const QHash<QString, Body> &bodies()
             {{{u"content"_s, u"Nota"_s}}, {{u"content"_s, Kind::Text}}}},
         {u"DELETE /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/annotation"_s, {}},
         {u"POST /api/organizations/{orgId}/courses/{courseId}/enroll"_s, {}},
+        {u"POST /api/organizations/{orgId}/lessons/{lessonId}/progress"_s,
+            {{{u"currentTime"_s, 5}, {u"watchedIntervals"_s, QJsonArray {QJsonArray {0, 5}}}},
+                {{u"currentTime"_s, Kind::Number}, {u"watchedIntervals"_s, Kind::List}}}},
     };
     return table;
 }
@@ -100,6 +103,7 @@ const QHash<QString, QList<QueryKey>> &queries()
         {u"GET /api/bible/parallel/{bookId}/{chapter}"_s, {{u"v1"_s, u"rv1909"_s}, {u"v2"_s, u"rv1909"_s}}},
         {u"GET /api/organizations/{orgId}/courses"_s,
             {{u"enrolled"_s, u"true"_s}, {u"instructor"_s, u"me"_s}}},
+        {u"GET /api/organizations/{orgId}/quizzes"_s, {{u"lessonId"_s, demoIds().value(u"lessonId"_s)}}},
     };
     return table;
 }
@@ -116,6 +120,12 @@ QList<QPair<QString, QByteArray>> badQueryValues()
         {u"an encoded path"_s, "..%2F..%2Fmarevo.sqlite"},
         {u"8000 characters"_s, QByteArray(8000, '7')},
     };
+}
+
+// Addresses that carry their own signature, refused with 403 when it does not match.
+bool signsItself(const QString &pattern)
+{
+    return pattern.startsWith(u"/api/storage/objects/"_s) || pattern.startsWith(u"/api/media/"_s);
 }
 
 QString routeName(const ApiRouter::RouteInfo &route)
@@ -337,10 +347,9 @@ void TestServiceInput::badPathSegment()
     const Body body = bodies().value(QString::fromLatin1(method) + u' ' + pattern);
     const qint64 before = changes();
     const QByteArray sent = body.valid.isEmpty() ? QByteArray() : json(body.valid);
-    // The object store's own addresses carry a signature of their own: an address it did not
-    // sign is refused with 403 before its path means anything.
-    const QList<int> allowed
-        = pattern.startsWith(u"/api/storage/objects/"_s) ? QList {403, 404} : QList {400, 404, 422};
+    // The object store's and the lesson videos' addresses carry a signature of their own: an
+    // address the service did not sign is refused with 403 (404 when it could name no file).
+    const QList<int> allowed = signsItself(pattern) ? QList {403, 404} : QList {400, 404, 422};
     // Signed as the service reads the path: Qt's HTTP server decodes escapes of unreserved
     // characters and resolves dot segments ("/a/%2E%2E" is "/"), so ".." never reaches a route.
     const QByteArray signedPath
@@ -399,8 +408,7 @@ void TestServiceInput::badQueryValue()
     QFETCH(QString, pattern);
     QFETCH(QByteArray, path);
     const qint64 before = changes();
-    const QList<int> allowed
-        = pattern.startsWith(u"/api/storage/objects/"_s) ? QList {403, 404} : QList {400, 404, 422};
+    const QList<int> allowed = signsItself(pattern) ? QList {403, 404} : QList {400, 404, 422};
     expectRefused(call("GET", path, callerFor(pattern)), before, allowed);
 }
 

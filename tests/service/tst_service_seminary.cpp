@@ -369,22 +369,23 @@ void TestServiceSeminary::detail()
         tokenFor(u"member"_s));
     QCOMPARE(demo.status, 200);
     QStringList kinds;
-    QString stream;
+    QStringList uploaded;
     QString reading;
     for (const QJsonValue &module : demo.data().value(u"modules"_s).toArray()) {
         for (const QJsonValue &lesson : module[u"lessons"_s].toArray()) {
             kinds.append(lesson[u"type"_s].toString() + u' ' + lesson[u"videoProvider"_s].toString());
-            if (lesson[u"videoProvider"_s] == u"bunny"_s)
-                stream = lesson[u"videoUrl"_s].toString();
+            if (lesson[u"videoProvider"_s] == u"spaces"_s)
+                uploaded.append(lesson[u"videoUrl"_s].toString().section(u'/', 2) + u' '
+                    + QString::number(lesson[u"videoDuration"_s].toInt()));
             if (lesson[u"title"_s] == u"El mundo grecorromano del primer siglo"_s)
                 reading = lesson[u"content"_s].toString();
         }
     }
     QCOMPARE(kinds,
-        (QStringList {u"text "_s, u"video bunny"_s, u"text "_s, u"video spaces"_s, u"video youtube"_s,
+        (QStringList {u"text "_s, u"video spaces"_s, u"text "_s, u"video spaces"_s, u"video youtube"_s,
             u"video "_s, u"quiz "_s, u"video "_s, u"video "_s}));
-    QVERIFY2(stream.startsWith(m_service->url("/api/public/").toString()) && stream.endsWith(u".m3u8"_s),
-        qPrintable(stream));
+    // The demo video as a stream and as a file, named in the service's lesson-video store.
+    QCOMPARE(uploaded, (QStringList {u"index.m3u8 60"_s, u"video.mp4 60"_s}));
     QVERIFY(reading.contains(u"Romanos 1:16"_s));
 }
 
