@@ -16,7 +16,10 @@
 // - text is escaped; text with no markup at all becomes one paragraph, each line break a <br>;
 // - block elements are kept only where the HTML parser would not move them (no paragraph inside a
 //   paragraph, no link inside a link), so the result parses back to itself;
-// - nesting is capped at 200 elements; deeper elements are unwrapped, their text kept. Work stays
+// - characters the parser would not read back (controls, noncharacters) become U+FFFD, a carriage
+//   return a line feed;
+// - nesting is capped at 200 elements and the whole at 10,000 elements (a table once started keeps
+//   its rows and cells); elements past either limit are unwrapped, their text kept. Work stays
 //   near-linear in the input: nesting is flattened before parsing, and past 20,000 tags the rest of
 //   the input is shown as text.
 //
