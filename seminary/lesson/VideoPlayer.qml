@@ -18,6 +18,8 @@ FocusScope {
     property string title
     readonly property bool playing: player.playbackState === MediaPlayer.PlayingState
     readonly property real positionSeconds: player.position / 1000
+    // A stream may not tell its length; the lesson's own duration stands in.
+    readonly property real lengthSeconds: player.duration > 0 ? player.duration / 1000 : root.duration
     implicitHeight: frame.height + controls.height + (bar.visible ? bar.height + 8 : 0)
     activeFocusOnTab: true
     Accessible.role: Accessible.Animation
@@ -41,18 +43,23 @@ FocusScope {
             player.play()
     }
     function seekTo(seconds) {
-        const length = player.duration > 0 ? player.duration / 1000 : Number.MAX_VALUE
+        const length = root.lengthSeconds > 0 ? root.lengthSeconds : Number.MAX_VALUE
         const target = Math.max(0, Math.min(seconds, length))
         player.position = Math.round(target * 1000)
         progress.seeked(target)
     }
+
+    MediaDevices { id: devices }
+    AudioOutput { id: audio }
 
     MediaPlayer {
         id: player
         objectName: "mediaPlayer"
         source: root.source
         videoOutput: output
-        audioOutput: AudioOutput { id: audio }
+        // Without any sound device the player gets no audio output (the media backend cannot play
+        // sound to nothing).
+        audioOutput: devices.audioOutputs.length > 0 ? audio : null
         property bool resumed: false
         onSourceChanged: resumed = false
         onMediaStatusChanged: {
@@ -62,7 +69,7 @@ FocusScope {
                     root.seekTo(root.initialPosition)
             }
             if (mediaStatus === MediaPlayer.EndOfMedia) {
-                const end = player.duration / 1000
+                const end = Math.max(player.position / 1000, root.lengthSeconds)
                 progress.pause(end)
                 progress.ended(end)
             }
@@ -147,7 +154,7 @@ FocusScope {
         Text {
             id: clock
             anchors.verticalCenter: parent.verticalCenter
-            text: Formats.duration(root.positionSeconds) + " / " + Formats.duration(player.duration / 1000)
+            text: Formats.duration(root.positionSeconds) + " / " + Formats.duration(root.lengthSeconds)
             color: Style.textMuted
             font.pixelSize: Style.textXs
         }
@@ -158,7 +165,7 @@ FocusScope {
             width: controls.width - x - mute.width - controls.spacing
             height: 24
             from: 0
-            to: Math.max(1, player.duration / 1000)
+            to: Math.max(1, root.lengthSeconds)
             value: root.positionSeconds
             live: false
             focusPolicy: Qt.StrongFocus
@@ -186,6 +193,7 @@ FocusScope {
             id: mute
             objectName: "mute"
             anchors.verticalCenter: parent.verticalCenter
+            visible: devices.audioOutputs.length > 0
             iconName: audio.muted ? "volume_off" : "volume_up"
             Accessible.name: audio.muted ? "Activar sonido" : "Silenciar"
             onClicked: audio.muted = !audio.muted

@@ -20,6 +20,9 @@ bool LocalService::start(const QString &program, const QString &dataDir, const Q
     m_key = signingKey;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MAREVO_SIGNING_KEY"), QString::fromLatin1(signingKey));
+    // The demo video is encoded once per build folder, not once per test.
+    if (!env.contains(QStringLiteral("MAREVO_DEMO_MEDIA_CACHE")))
+        env.insert(QStringLiteral("MAREVO_DEMO_MEDIA_CACHE"), QStringLiteral(MAREVO_TEST_MEDIA_CACHE));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments {
