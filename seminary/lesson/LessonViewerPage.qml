@@ -95,24 +95,21 @@ Page {
                 wrapMode: Text.Wrap
             }
 
-            TextEdit {
+            Text {
                 objectName: "lessonContent"
                 visible: lesson.contentHtml !== ""
                 width: parent.width
-                readOnly: true
-                selectByMouse: true
-                textFormat: TextEdit.RichText
-                wrapMode: TextEdit.Wrap
+                textFormat: Text.RichText
+                wrapMode: Text.Wrap
                 text: lesson.contentHtml
                 color: Style.text
-                selectionColor: Style.amber200
-                selectedTextColor: Style.stone900
+                linkColor: Style.link
                 font.pixelSize: Style.textBase
-                activeFocusOnTab: true
+                lineHeight: 1.25
                 Accessible.role: Accessible.Document
                 Accessible.name: "Texto de la lección"
                 onLinkActivated: link => page.openLink(link)
-                HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
+                HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
             }
 
             Card {

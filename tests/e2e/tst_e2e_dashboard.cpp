@@ -12,19 +12,12 @@
 
 namespace {
 
-using marevo::test::findNamed;
-using marevo::test::mainWindow;
+using marevo::test::showing;
 using marevo::test::waitFor;
 
 QQuickItem *find(const QString &name)
 {
-    return qobject_cast<QQuickItem *>(findNamed(marevo::test::rootItem(mainWindow()), name));
-}
-
-bool showing(const QString &name)
-{
-    QQuickItem *found = find(name);
-    return found && found->isVisible();
+    return qobject_cast<QQuickItem *>(marevo::test::named(name));
 }
 
 QString countOf(const QString &counter)
@@ -40,19 +33,9 @@ DashboardController *dashboard()
     return page ? page->findChild<DashboardController *>(QStringLiteral("dashboardController")) : nullptr;
 }
 
-void save(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("MAREVO_E2E_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(300); // the layout settles before the picture
-    mainWindow()->grabWindow().save(folder + u'/' + name);
-}
-
 bool signIn(const char *email)
 {
-    AuthContext::instance()->signIn(QString::fromLatin1(email), QStringLiteral("marevo-demo"));
-    return waitFor([] { return AuthContext::instance()->isAuthenticated(); })
+    return marevo::test::signInAs(QString::fromLatin1(email))
         && waitFor([] { return !OrganizationContext::instance()->isLoading(); });
 }
 
@@ -78,7 +61,7 @@ int runPhase(const QString &phase, const QString &)
             return 22;
         if (!waitFor([] { return countOf(QStringLiteral("collectionsCounter")) == u"0"; }))
             return 23;
-        save(QStringLiteral("dashboard-newcomer.png"));
+        marevo::test::saveShot(QStringLiteral("dashboard-newcomer.png"));
         AuthContext::instance()->signOutInBackground();
         if (!waitFor([] { return !AuthContext::instance()->isAuthenticated(); }))
             return 24;
@@ -116,7 +99,7 @@ int runPhase(const QString &phase, const QString &)
                     && dashboard()->courses()->count() == 5 && showing(QStringLiteral("allCoursesLink"));
             }))
             return 37;
-        save(QStringLiteral("dashboard-student.png"));
+        marevo::test::saveShot(QStringLiteral("dashboard-student.png"));
 
         // The verse link opens the reader at the verse, ringed.
         QMetaObject::invokeMethod(find(QStringLiteral("verseLink")), "clicked");
@@ -126,7 +109,7 @@ int runPhase(const QString &phase, const QString &)
                 return pane && pane->activeVerse() == entry.verse;
             }))
             return 38;
-        save(QStringLiteral("dashboard-verse-in-reader.png"));
+        marevo::test::saveShot(QStringLiteral("dashboard-verse-in-reader.png"));
     } else {
         return 2;
     }

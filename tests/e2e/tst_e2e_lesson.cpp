@@ -14,8 +14,7 @@
 
 namespace {
 
-using marevo::test::findNamed;
-using marevo::test::mainWindow;
+using marevo::test::named;
 using marevo::test::waitFor;
 
 const QString kLessons
@@ -23,11 +22,6 @@ const QString kLessons
 const QString kHlsLesson = QStringLiteral("0f48766f-f0b9-53f5-9388-65889f46c23e");
 const QString kFileLesson = QStringLiteral("89ec77d8-f151-536c-8a91-4ef7206629b1");
 const QString kTextLesson = QStringLiteral("96a3d8e8-5153-5f86-80fd-ab819904f4ee");
-
-QObject *named(const QString &name)
-{
-    return findNamed(marevo::test::rootItem(mainWindow()), name);
-}
 
 LessonController *lesson()
 {
@@ -47,13 +41,14 @@ VideoProgress *progress()
     return video ? video->findChild<VideoProgress *>(QStringLiteral("videoProgress")) : nullptr;
 }
 
-void save(const QString &name)
+// Waits until the left lesson page is gone. A client run has no event loop of its own to return
+// to, so objects scheduled for deletion are deleted here, as the application's loop would.
+bool gone(const QPointer<VideoProgress> &shown)
 {
-    const QString folder = qEnvironmentVariable("MAREVO_E2E_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(300); // the layout settles before the picture
-    mainWindow()->grabWindow().save(folder + u'/' + name);
+    return waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown.isNull() && VideoProgress::pendingReports() == 0;
+    });
 }
 
 bool loaded(const QString &id)
@@ -93,8 +88,7 @@ int runPhase(const QString &phase, const QString &)
         QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, path));
     };
     // Sofía has not started the demo course's videos.
-    AuthContext::instance()->signIn(QStringLiteral("contributor@marevo.test"), QStringLiteral("marevo-demo"));
-    if (!waitFor([] { return AuthContext::instance()->isAuthenticated(); }))
+    if (!marevo::test::signInAs(QStringLiteral("contributor@marevo.test")))
         return 20;
 
     go(kLessons + kHlsLesson);
@@ -104,10 +98,10 @@ int runPhase(const QString &phase, const QString &)
         return 22;
     if (!playUntil(15))
         return 23;
-    save(QStringLiteral("lesson-video.png"));
+    marevo::test::saveShot(QStringLiteral("lesson-video.png"));
     QPointer<VideoProgress> shown = progress();
     go(kLessons.chopped(9)); // the course screen: the player goes away and reports
-    if (!waitFor([&] { return shown.isNull() && VideoProgress::pendingReports() == 0; })) {
+    if (!gone(shown)) {
         qWarning() << "player still shown:" << !shown.isNull()
                    << "reports on their way:" << VideoProgress::pendingReports()
                    << marevo::test::mainRouter()->property("path");
@@ -135,12 +129,12 @@ int runPhase(const QString &phase, const QString &)
             return bar.size() == 1 && bar.first().toMap().value(QStringLiteral("width")).toDouble() >= 0.2;
         }))
         return 27;
-    save(QStringLiteral("lesson-resumed.png"));
+    marevo::test::saveShot(QStringLiteral("lesson-resumed.png"));
     if (!playUntil(1e9) || player()->mediaStatus() != QMediaPlayer::EndOfMedia)
         return 28;
     shown = progress();
     go(kLessons.chopped(9));
-    if (!waitFor([&] { return shown.isNull() && VideoProgress::pendingReports() == 0; }))
+    if (!gone(shown))
         return 30;
     go(kLessons + kHlsLesson);
     if (!loaded(kHlsLesson) || !lesson()->completed())
@@ -158,7 +152,7 @@ int runPhase(const QString &phase, const QString &)
     const QString link = QStringLiteral("/bible/juan/3?verse=16");
     if (!lesson()->contentHtml().contains(QStringLiteral("href=\"%1\"").arg(link)))
         return 51;
-    save(QStringLiteral("lesson-text.png"));
+    marevo::test::saveShot(QStringLiteral("lesson-text.png"));
     QObject *text = named(QStringLiteral("lessonContent"));
     if (!text)
         return 52;

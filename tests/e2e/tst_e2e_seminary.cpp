@@ -12,8 +12,7 @@
 
 namespace {
 
-using marevo::test::findNamed;
-using marevo::test::mainWindow;
+using marevo::test::showing;
 using marevo::test::waitFor;
 
 const QString kSeminary = QStringLiteral("Seminario Bíblico Monte Sion");
@@ -21,28 +20,13 @@ const QString kCourse = QStringLiteral("Teología básica");
 
 QQuickItem *find(const QString &name)
 {
-    return qobject_cast<QQuickItem *>(findNamed(marevo::test::rootItem(mainWindow()), name));
-}
-
-bool showing(const QString &name)
-{
-    QQuickItem *found = find(name);
-    return found && found->isVisible();
+    return qobject_cast<QQuickItem *>(marevo::test::named(name));
 }
 
 template<typename T> T *controller(const char *page, const char *name)
 {
     QQuickItem *item = find(QString::fromLatin1(page));
     return item ? item->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-}
-
-void save(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("MAREVO_E2E_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(300); // the layout settles before the picture
-    mainWindow()->grabWindow().save(folder + u'/' + name);
 }
 
 bool click(QQuickItem *target)
@@ -73,9 +57,9 @@ int runPhase(const QString &phase, const QString &)
     const auto go = [router](const QString &path) {
         QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, path));
     };
-    const char *email = phase == u"student" ? "member@marevo.test" : "contributor@marevo.test";
-    AuthContext::instance()->signIn(QString::fromLatin1(email), QStringLiteral("marevo-demo"));
-    if (!waitFor([] { return AuthContext::instance()->isAuthenticated() && !seminaryId().isEmpty(); }))
+    if (!marevo::test::signInAs(phase == u"student" ? QStringLiteral("member@marevo.test")
+                                                    : QStringLiteral("contributor@marevo.test"))
+        || !waitFor([] { return !seminaryId().isEmpty(); }))
         return 20;
     const QString org = seminaryId();
     go(QStringLiteral("/organizations/%1/seminary").arg(org));
@@ -92,7 +76,7 @@ int runPhase(const QString &phase, const QString &)
             return 30;
         if (find(QStringLiteral("tab:all"))->property("text").toString() != u"Todos los cursos")
             return 31;
-        save(QStringLiteral("seminary-contributor.png"));
+        marevo::test::saveShot(QStringLiteral("seminary-contributor.png"));
         AuthContext::instance()->signOutInBackground();
         if (!waitFor([] { return !AuthContext::instance()->isAuthenticated(); }))
             return 32;
@@ -107,7 +91,7 @@ int runPhase(const QString &phase, const QString &)
     catalogue->setSearch(QStringLiteral("teo"));
     if (!waitFor([] { return showing(QStringLiteral("courseCard:") + kCourse); }))
         return 41;
-    save(QStringLiteral("seminary-search.png"));
+    marevo::test::saveShot(QStringLiteral("seminary-search.png"));
     if (!click(find(QStringLiteral("courseCard:") + kCourse)))
         return 42;
     if (!waitFor([] {
@@ -125,7 +109,7 @@ int runPhase(const QString &phase, const QString &)
             return showing(QStringLiteral("enrolledPill")) && !showing(QStringLiteral("enrollButton"));
         }))
         return 46;
-    save(QStringLiteral("seminary-course.png"));
+    marevo::test::saveShot(QStringLiteral("seminary-course.png"));
 
     go(QStringLiteral("/organizations/%1/seminary").arg(org));
     if (!waitFor([] { return showing(QStringLiteral("tab:enrolled")); }))

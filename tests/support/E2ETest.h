@@ -3,6 +3,7 @@
 // Header only: an end-to-end test that includes it links the host and shell libraries (and the
 // feature modules its screens need) besides marevo_test_support.
 #include "AppModules.h"
+#include "AuthContext.h"
 #include "HostSettings.h"
 #include "LocalService.h"
 #include "LocalStore.h"
@@ -78,6 +79,40 @@ inline int startClient(QQmlApplicationEngine &engine, const QString &startPath)
 inline void finishClient()
 {
     waitFor([] { return !LocalStore::instance()->hasPendingWrites(); }, 10000);
+}
+
+// The named object of the main window (an item, or an object declared in one), or nullptr.
+inline QObject *named(const QString &name)
+{
+    return mainWindow() ? findNamed(rootItem(mainWindow()), name) : nullptr;
+}
+
+inline bool showing(const QString &name)
+{
+    auto *item = qobject_cast<QQuickItem *>(named(name));
+    return item && item->isVisible();
+}
+
+inline void navigate(const QString &path)
+{
+    QMetaObject::invokeMethod(mainRouter(), "navigate", Q_ARG(QString, path));
+}
+
+// Signs in with a demo account (they share one password) and waits for the session.
+inline bool signInAs(const QString &email)
+{
+    AuthContext::instance()->signIn(email, QStringLiteral("marevo-demo"));
+    return waitFor([] { return AuthContext::instance()->isAuthenticated(); });
+}
+
+// The main window as a picture in MAREVO_E2E_SHOTS, when that folder is given.
+inline void saveShot(const QString &file)
+{
+    const QString folder = qEnvironmentVariable("MAREVO_E2E_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300); // the layout settles before the picture
+    mainWindow()->grabWindow().save(folder + u'/' + file);
 }
 
 // The program's main(): with "--phase <name> [argument]" it is one client run (`runPhase`), else

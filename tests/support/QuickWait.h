@@ -23,9 +23,6 @@ inline bool waitFor(const std::function<bool()> &condition, int ms = kPageWaitMs
         if (timer.elapsed() > ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // A client run has no event loop of its own to return to: objects scheduled for deletion
-        // (a left page) go now, as the application's loop would delete them.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
