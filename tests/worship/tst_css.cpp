@@ -340,6 +340,19 @@ private slots:
         QVERIFY(!SvgImage::parse("<svg"));
     }
 
+    void filteredElementFarBeyondTheCanvas()
+    {
+        // A height of 1e27 must not overflow the filter's pixel region (found by the fuzzer): the
+        // part on the canvas is filtered as usual.
+        const QByteArray markup
+            = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+              "<filter id=\"f\"><feGaussianBlur stdDeviation=\"1\"/></filter>"
+              "<rect width=\"10\" height=\"100e25\" fill=\"#fff\" filter=\"url(#f)\"/></svg>";
+        const auto svg = SvgImage::parse(markup);
+        QVERIFY(svg);
+        QVERIFY(alphaSum(svg->render(QSize(10, 10))) > 0);
+    }
+
     void turbulenceStitches()
     {
         // Stitched noise repeats with the tile: the column at the tile's right edge equals its left edge.

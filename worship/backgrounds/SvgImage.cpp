@@ -420,10 +420,16 @@ void SvgImage::drawFiltered(QPainter &painter, const QRect &viewport, const Shap
             reach += 3 * std::max(p.deviationX * t.sx, p.deviationY * t.sy) + 2;
     }
     const QRectF deviceRegion = t.map(region);
-    QRect area(QPoint(int(std::floor(deviceRegion.left())), int(std::floor(deviceRegion.top()))),
-        QPoint(int(std::ceil(deviceRegion.right())) - 1, int(std::ceil(deviceRegion.bottom())) - 1));
-    const int margin = int(std::ceil(reach));
+    const int margin = std::isfinite(reach) ? int(std::ceil(std::min(reach, 1e6))) : 0;
     const QRect visible = viewport.adjusted(-margin, -margin, margin, margin);
+    // Clipped while still in floating point: a region far beyond the canvas (a height of 1e27)
+    // would not fit an int.
+    const QRectF near = deviceRegion.intersected(QRectF(visible));
+    if (!std::isfinite(near.left()) || !std::isfinite(near.top()) || !std::isfinite(near.right())
+        || !std::isfinite(near.bottom()) || near.isEmpty())
+        return;
+    const QRect area(QPoint(int(std::floor(near.left())), int(std::floor(near.top()))),
+        QPoint(int(std::ceil(near.right())) - 1, int(std::ceil(near.bottom())) - 1));
     const QRect work = area.intersected(visible);
     if (work.isEmpty())
         return;
