@@ -101,9 +101,10 @@ Page {
                 width: parent.width
                 textFormat: Text.RichText
                 wrapMode: Text.Wrap
-                text: lesson.contentHtml
+                // Rich text takes its link colour from a style sheet, not from linkColor.
+                text: "<html><head><style>a { color: " + Style.link + "; text-decoration: underline; }</style></head><body>"
+                      + lesson.contentHtml + "</body></html>"
                 color: Style.text
-                linkColor: Style.link
                 font.pixelSize: Style.textBase
                 lineHeight: 1.25
                 Accessible.role: Accessible.Document
