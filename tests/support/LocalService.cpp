@@ -75,7 +75,8 @@ int LocalService::runClient(const QString &clientData, const QStringList &argume
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.start(
         QCoreApplication::applicationFilePath(), QStringList {QStringLiteral("--phase")} + arguments);
-    if (!client.waitForFinished(90000))
+    // Generous: a run that plays a video in real time on a busy machine takes minutes.
+    if (!client.waitForFinished(300000))
         return -1;
     return client.exitCode();
 }
