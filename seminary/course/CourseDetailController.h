@@ -52,7 +52,6 @@ public:
     bool canEnroll() const;
     bool isAuthor() const;
     QString editLink() const;
-    const Course &course() const { return m_course; }
 
     Q_INVOKABLE void enroll();
 
