@@ -8,6 +8,9 @@ Item {
     enum Variant { Default, Dark, Accent }
     property int variant: Card.Default
     property bool hoverable: false
+    // A card that states a verdict draws its edge in that colour.
+    property color borderColor: Style.border
+    property int borderWidth: 1
     default property alias content: column.data
     readonly property color foreground: variant === Card.Default ? Style.text : Style.white
     implicitWidth: column.implicitWidth
@@ -29,8 +32,8 @@ Item {
         anchors.fill: parent
         radius: Style.radiusLg
         color: card.variant === Card.Dark ? Style.cardDark : Style.surface
-        border.width: card.variant === Card.Default ? 1 : 0
-        border.color: Style.border
+        border.width: card.variant === Card.Default ? card.borderWidth : 0
+        border.color: card.borderColor
         gradient: card.variant === Card.Accent ? accentGradient : null
         Gradient {
             id: accentGradient

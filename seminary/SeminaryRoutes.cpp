@@ -18,9 +18,11 @@ void registerRoutes(RouteTable &table)
         .add(QStringLiteral("/$courseSlug/edit"))
         .add(QStringLiteral("/$courseSlug/lessons/$lessonId"),
             modulePage(QStringLiteral("Seminary/lesson/LessonViewerPage.qml")))
-        .add(QStringLiteral("/$courseSlug/quizzes/$quizId"))
+        .add(QStringLiteral("/$courseSlug/quizzes/$quizId"),
+            modulePage(QStringLiteral("Seminary/quiz/QuizTakePage.qml")))
         .add(QStringLiteral("/$courseSlug/quizzes/$quizId/edit"))
-        .add(QStringLiteral("/$courseSlug/quizzes/$quizId/results"));
+        .add(QStringLiteral("/$courseSlug/quizzes/$quizId/results"),
+            modulePage(QStringLiteral("Seminary/quiz/QuizResultsPage.qml")));
 }
 
 void registerNavigation(NavigationRegistry &navigation)

@@ -9,4 +9,6 @@ FocusScope {
     property Component contentSidebar: null
     // The page scrolls itself: the main area gives it its whole size, unpadded and unscrolled.
     property bool fillsMainArea: false
+    // Brings the top of the page into view, when its content has been replaced below the reader.
+    signal scrollToTopRequested()
 }

@@ -18,6 +18,14 @@ void RecordListModel::setRows(const QVariantList &rows)
         emit countChanged();
 }
 
+void RecordListModel::setRow(int row, const QVariant &value)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row) == value)
+        return;
+    m_rows[row] = value;
+    emit dataChanged(index(row), index(row));
+}
+
 int RecordListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -33,6 +33,12 @@ public:
             rows.append(QVariant::fromValue(r));
         setRows(rows);
     }
+    // Replaces one row in place, so its delegate (and whatever has focus in it) stays.
+    template<typename Record> void setRecord(int row, const Record &record)
+    {
+        Q_ASSERT(&Record::staticMetaObject == m_record);
+        setRow(row, QVariant::fromValue(record));
+    }
     template<typename Record> Record at(int row) const { return m_rows.at(row).template value<Record>(); }
 
     int count() const { return int(m_rows.size()); }
@@ -47,6 +53,7 @@ signals:
 
 private:
     void setRows(const QVariantList &rows);
+    void setRow(int row, const QVariant &value);
     const QMetaObject *m_record;
     QVariantList m_rows;
 };

@@ -108,6 +108,12 @@ Item {
         }
     }
 
+    Connections {
+        target: layout.page
+        ignoreUnknownSignals: true
+        function onScrollToTopRequested() { scroller.contentY = 0 }
+    }
+
     // Shown only while there is something to scroll.
     component LayoutScrollBar: T.ScrollBar {
         id: bar
