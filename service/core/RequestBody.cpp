@@ -38,6 +38,7 @@ template<typename T> void BodyField<T>::fail(const QString &message)
 
 template class BodyField<QString>;
 template class BodyField<qint64>;
+template class BodyField<QJsonArray>;
 
 TextField &TextField::trimmed()
 {
@@ -50,6 +51,14 @@ TextField &TextField::required(const QString &message)
 {
     // A member that is missing, null or of another type gives nothing usable: this rule's text.
     if (!m_body.hasError() && (!m_typeOk || !m_value || m_value->isEmpty()))
+        fail(message);
+    m_typeOk = true;
+    return *this;
+}
+
+TextField &TextField::present(const QString &message)
+{
+    if (!m_body.hasError() && (!m_typeOk || !m_value))
         fail(message);
     m_typeOk = true;
     return *this;
@@ -106,6 +115,14 @@ NumberField &NumberField::min(qint64 minimum, const QString &message)
     return *this;
 }
 
+ListField &ListField::required(const QString &message)
+{
+    if (!m_body.hasError() && (!m_typeOk || !m_value))
+        fail(message);
+    m_typeOk = true;
+    return *this;
+}
+
 RequestBody::RequestBody(const ApiRequest &request, int status)
     : m_object(request.json().toObject())
     // `""` is what a client signs and may send for "no body".
@@ -113,6 +130,21 @@ RequestBody::RequestBody(const ApiRequest &request, int status)
           || request.json() == QJsonValue(QString()))
     , m_status(status)
 {
+}
+
+RequestBody::RequestBody(RequestBody &parent, const QJsonValue &value)
+    : m_parent(&parent)
+    , m_object(value.toObject())
+    , m_isObject(value.isObject())
+    , m_status(parent.m_status)
+{
+}
+
+RequestBody RequestBody::item(const QJsonValue &value, const QString &typeMessage)
+{
+    if (!value.isObject())
+        fail(typeMessage.isEmpty() ? invalidField : typeMessage);
+    return RequestBody(*this, value);
 }
 
 QJsonValue RequestBody::member(const QString &name) const
@@ -147,9 +179,20 @@ NumberField RequestBody::number(const QString &name, const QString &typeMessage)
         m_isObject ? typeMessage : QString());
 }
 
+ListField RequestBody::list(const QString &name, const QString &typeMessage)
+{
+    const QJsonValue raw = m_isObject ? member(name) : QJsonValue(QJsonObject());
+    const bool isList = raw.isArray();
+    return ListField(*this, raw, isList || raw.isUndefined(),
+        isList ? std::optional<QJsonArray>(raw.toArray()) : std::nullopt,
+        m_isObject ? typeMessage : QString());
+}
+
 void RequestBody::fail(const QString &message)
 {
-    if (m_error.isEmpty())
+    if (m_parent)
+        m_parent->fail(message);
+    else if (m_error.isEmpty())
         m_error = message;
 }
 

@@ -3,6 +3,7 @@
 #include "ApiRequest.h"
 #include "ApiResponse.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,8 @@ public:
     TextField &trimmed();
     // Missing, null or empty text breaks it.
     TextField &required(const QString &message);
+    // Missing or null breaks it; an empty text is a value.
+    TextField &present(const QString &message);
     // More than `length` UTF-16 code units (as the client's editors count) breaks it.
     TextField &max(qsizetype length, const QString &message);
     // A value outside `allowed` breaks it (a missing one too: pair with nullable() for an optional enum).
@@ -107,6 +110,23 @@ private:
     using BodyField::BodyField;
 };
 
+// A list member (a JSON array); its items are read with RequestBody::item().
+class ListField : public BodyField<QJsonArray>
+{
+public:
+    ListField &nullable()
+    {
+        BodyField::nullable();
+        return *this;
+    }
+    // Missing, null or another type breaks it; an empty list is a value.
+    ListField &required(const QString &message);
+
+private:
+    friend class RequestBody;
+    using BodyField::BodyField;
+};
+
 // Reads and checks a request's JSON body:
 //
 //   RequestBody body(request);
@@ -114,6 +134,14 @@ private:
 //   const auto size = body.number(u"fileSize"_s).nullable().min(0, sizeInvalid).optional();
 //   if (auto refusal = body.refusal())
 //       return *refusal;
+//
+// The objects of a list member are read the same way, each through its own reader whose broken
+// rules are the body's:
+//
+//   for (const QJsonValue &value : body.list(u"answers"_s).required(answersInvalid).value()) {
+//       RequestBody answer = body.item(value, answersInvalid);
+//       const QString questionId = answer.id(u"questionId"_s, questionInvalid).required(questionInvalid);
+//   }
 //
 // A broken rule answers 422 with the rule's Spanish text (the account forms keep the 400 the
 // client has always received: pass it as `status`). A body that is not a JSON object, when
@@ -133,18 +161,25 @@ public:
     TextField id(const QString &name, const QString &typeMessage = {});
     // An integer member (a JSON number without a fraction).
     NumberField number(const QString &name, const QString &typeMessage = {});
+    // A list member.
+    ListField list(const QString &name, const QString &typeMessage = {});
+    // A reader for one item of a list member that must be an object (`typeMessage` when it is
+    // not); what breaks a rule there is this body's broken rule. It must not outlive this body.
+    RequestBody item(const QJsonValue &value, const QString &typeMessage = {});
 
     // Records a rule the handler checks itself (the first broken rule wins).
     void fail(const QString &message);
-    bool hasError() const { return !m_error.isEmpty(); }
+    bool hasError() const { return m_parent ? m_parent->hasError() : !m_error.isEmpty(); }
     // The answer for the first broken rule, or none.
     std::optional<ApiResponse> refusal() const;
 
 private:
     template<typename T> friend class BodyField;
 
+    RequestBody(RequestBody &parent, const QJsonValue &value);
     QJsonValue member(const QString &name) const;
 
+    RequestBody *m_parent = nullptr;
     QJsonObject m_object;
     bool m_isObject;
     int m_status;

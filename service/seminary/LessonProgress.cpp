@@ -166,3 +166,12 @@ QJsonObject LessonProgress::add(const QString &lessonId, const QString &userId, 
         return record(lessonId, userId);
     });
 }
+
+void LessonProgress::complete(const QString &lessonId, const QString &userId, qint64 now)
+{
+    m_db.exec(QStringLiteral("INSERT INTO lesson_progress (lesson_id, user_id, completed_at, updated_at)"
+                             " VALUES (?, ?, ?, ?) ON CONFLICT (lesson_id, user_id) DO UPDATE SET"
+                             " completed_at = COALESCE(lesson_progress.completed_at, excluded.completed_at),"
+                             " updated_at = excluded.updated_at"),
+        {lessonId, userId, now, now});
+}

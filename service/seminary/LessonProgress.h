@@ -52,6 +52,8 @@ public:
     // Adds a report; `duration` is the lesson's video length in seconds, if it has one.
     QJsonObject add(const QString &lessonId, const QString &userId, const Report &report,
         std::optional<int> duration, qint64 now);
+    // Marks the lesson completed for the user at `now`, unless it already was (a passed quiz).
+    void complete(const QString &lessonId, const QString &userId, qint64 now);
 
 private:
     Database &m_db;

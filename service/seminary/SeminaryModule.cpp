@@ -3,8 +3,10 @@
 #include "Courses.h"
 #include "LessonProgress.h"
 #include "LessonVideos.h"
+#include "QuizAttempts.h"
 #include "Quizzes.h"
 #include "SeminarySeed.h"
+#include "core/RequestBody.h"
 #include "core/ServiceConfig.h"
 #include "db/SecretStore.h"
 #include "organizations/OrgFeatures.h"
@@ -12,6 +14,8 @@
 #include "storage/ObjectStore.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
 
 const QString SeminaryModule::listingInvalid = QStringLiteral("El filtro de cursos no es válido");
 const QString SeminaryModule::courseNotFound = QStringLiteral("Curso no encontrado");
@@ -20,11 +24,23 @@ const QString SeminaryModule::enrollmentClosed
 const QString SeminaryModule::lessonNotFound = QStringLiteral("Lección no encontrada");
 const QString SeminaryModule::quizFilterInvalid = QStringLiteral("Indica la lección de los cuestionarios");
 const QString SeminaryModule::videoUnavailable = QStringLiteral("Este video no está disponible");
+const QString SeminaryModule::quizNotFound = QStringLiteral("Cuestionario no encontrado");
+const QString SeminaryModule::answersInvalid
+    = QStringLiteral("Las respuestas enviadas no tienen el formato esperado");
+const QString SeminaryModule::answerQuestionInvalid
+    = QStringLiteral("Cada respuesta debe indicar su pregunta");
+const QString SeminaryModule::answerTextInvalid = QStringLiteral("Cada respuesta debe ser un texto");
+const QString SeminaryModule::answerTooLong
+    = QStringLiteral("Una respuesta no puede tener más de 2000 caracteres");
+const QString SeminaryModule::answerNotInQuiz
+    = QStringLiteral("Una de las respuestas no corresponde a una pregunta de este cuestionario");
+const QString SeminaryModule::answerRepeated = QStringLiteral("Cada pregunta se responde una sola vez");
 
 namespace {
 const QString orgIdParam = QStringLiteral("orgId");
 const QString courseIdParam = QStringLiteral("courseId");
 const QString lessonIdParam = QStringLiteral("lessonId");
+const QString quizIdParam = QStringLiteral("quizId");
 
 // The one value a filter key may take, or none when it is absent; false when the key is
 // repeated or carries anything else (a mistyped filter must not return another list).
@@ -48,6 +64,7 @@ void SeminaryModule::install(ApiRouter &router, const ServiceContext &context)
     m_courses = std::make_unique<Courses>(context.db, [objects] { return objects->baseUrl(); });
     m_progress = std::make_unique<LessonProgress>(context.db);
     m_quizzes = std::make_unique<Quizzes>(context.db);
+    m_attempts = std::make_unique<QuizAttempts>(context.db, *m_progress);
     m_videos = std::make_unique<LessonVideos>(context.config.dataDir,
         SecretStore::getOrCreate(context.db, QStringLiteral("lesson-videos")), context.clock,
         context.config.lessonVideoUrlTtlMs);
@@ -70,6 +87,14 @@ void SeminaryModule::install(ApiRouter &router, const ServiceContext &context)
         handler(&SeminaryModule::reportProgress), reader);
     router.get(
         QStringLiteral("/api/organizations/{orgId}/quizzes"), handler(&SeminaryModule::quizzes), reader);
+    router.get(QStringLiteral("/api/organizations/{orgId}/quizzes/{quizId}"), handler(&SeminaryModule::quiz),
+        reader);
+    router.post(QStringLiteral("/api/organizations/{orgId}/quizzes/{quizId}/attempts"),
+        handler(&SeminaryModule::submitQuiz),
+        {.access = RouteAccess::member(OrgRole::Member, OrgFeatures::seminary)});
+    // A viewer may look too: they simply have no attempts of their own.
+    router.get(QStringLiteral("/api/organizations/{orgId}/quizzes/{quizId}/results"),
+        handler(&SeminaryModule::quizResults), reader);
     // Players fetch the playlist, its segments and files bare; the signed token in the path is the
     // check (LessonVideos::serve).
     router.get(QStringLiteral("/api/media/lesson-videos/{videoId}/s/{token}/{file}"),
@@ -90,6 +115,19 @@ Courses::Reader readerOf(const ServiceContext &context, const ApiRequest &reques
     const QString userId = request.user().id;
     const auto role = context.organizations.roleOf(userId, request.param(orgIdParam));
     return {userId, role && OrgRoles::atLeast(*role, OrgRole::Contributor)};
+}
+
+// The path's quiz when the reader may see it: of the path's organization, in a lesson of a course
+// the reader may see, and published unless the reader is an author.
+std::optional<Quizzes::Quiz> visibleQuiz(
+    const ApiRequest &request, const Courses::Reader &reader, const Quizzes &quizzes, const Courses &courses)
+{
+    const QString organizationId = request.param(orgIdParam);
+    auto quiz = quizzes.find(request.param(quizIdParam));
+    if (!quiz || quiz->organizationId != organizationId || (!reader.authoring && quiz->status != u"published")
+        || !courses.lesson(organizationId, quiz->lessonId, reader))
+        return std::nullopt;
+    return quiz;
 }
 } // namespace
 
@@ -195,6 +233,68 @@ ApiResponse SeminaryModule::quizzes(ApiRequest &request)
     if (!lesson)
         return ApiResponse::error(404, lessonNotFound);
     return ApiResponse::data(m_quizzes->list(lesson->id, reader.authoring));
+}
+
+// GET /api/organizations/{orgId}/quizzes/{quizId}
+ApiResponse SeminaryModule::quiz(ApiRequest &request)
+{
+    const Courses::Reader reader = readerOf(*m_context, request);
+    const auto quiz = visibleQuiz(request, reader, *m_quizzes, *m_courses);
+    if (!quiz)
+        return ApiResponse::error(404, quizNotFound);
+    return ApiResponse::data(Quizzes::record(*quiz, m_quizzes->questions(quiz->id), reader.authoring));
+}
+
+// POST /api/organizations/{orgId}/quizzes/{quizId}/attempts {answers: [{questionId, answer}]}: 201
+// with the graded attempt. Every submission is a new attempt; an empty list is one too (the time
+// ran out before any answer).
+ApiResponse SeminaryModule::submitQuiz(ApiRequest &request)
+{
+    const Courses::Reader reader = readerOf(*m_context, request);
+    const auto quiz = visibleQuiz(request, reader, *m_quizzes, *m_courses);
+    if (!quiz)
+        return ApiResponse::error(404, quizNotFound);
+    const QList<Quizzes::Question> questions = m_quizzes->questions(quiz->id);
+    QSet<QString> questionIds;
+    for (const Quizzes::Question &question : questions)
+        questionIds.insert(question.id);
+
+    RequestBody body(request);
+    const QJsonArray items = body.list(QStringLiteral("answers"), answersInvalid).required(answersInvalid);
+    QList<QuizAttempts::Answer> answers;
+    QSet<QString> answered;
+    for (const QJsonValue &value : items) {
+        RequestBody item = body.item(value, answersInvalid);
+        const QString questionId
+            = item.id(QStringLiteral("questionId"), answerQuestionInvalid)
+                  .required(answerQuestionInvalid)
+                  .matches([&](const QString &id) { return questionIds.contains(id); }, answerNotInQuiz)
+                  .matches([&](const QString &id) { return !answered.contains(id); }, answerRepeated);
+        const QString answer = item.text(QStringLiteral("answer"), answerTextInvalid)
+                                   .present(answerTextInvalid)
+                                   .max(MaxAnswerLength, answerTooLong);
+        if (body.hasError())
+            break;
+        answered.insert(questionId);
+        answers.append({questionId, answer});
+    }
+    if (auto refusal = body.refusal())
+        return *refusal;
+    return ApiResponse::data(m_attempts->submit(QUuid::createUuid().toString(QUuid::WithoutBraces), *quiz,
+                                 questions, request.user().id, answers, m_context->clock()),
+        201);
+}
+
+// GET /api/organizations/{orgId}/quizzes/{quizId}/results: every attempt for the authors, the
+// caller's own for anyone else; the figures over what is listed.
+ApiResponse SeminaryModule::quizResults(ApiRequest &request)
+{
+    const Courses::Reader reader = readerOf(*m_context, request);
+    const auto quiz = visibleQuiz(request, reader, *m_quizzes, *m_courses);
+    if (!quiz)
+        return ApiResponse::error(404, quizNotFound);
+    return ApiResponse::data(
+        m_attempts->results(*quiz, reader.authoring ? std::nullopt : std::optional(reader.userId)));
 }
 
 // GET /api/organizations/{orgId}/courses/{courseId}/lessons/{lessonId}/video-url: {url}, a path of

@@ -7,14 +7,16 @@
 class Courses;
 class LessonProgress;
 class LessonVideos;
+class QuizAttempts;
 class Quizzes;
 
 // An organization's seminary under /api/organizations/{orgId}/courses: the course list (every
 // course the caller may see, or those they are enrolled in or teach), a course with its modules
 // and lessons, the caller's enrollment and enrolling, each student's progress in a lesson, a
-// lesson's quizzes and the signed address of its uploaded video; and the courses' covers and lesson
-// videos, public by their random or signed address. The demo courses, enrollments, progress, quizzes
-// and video are its part of the demo world.
+// lesson's quizzes, a quiz with its questions, submitting it (graded at once) and its results, and
+// the signed address of its uploaded video; and the courses' covers and lesson videos, public by
+// their random or signed address. The demo courses, enrollments, progress, quizzes with their
+// questions and attempts, and video are its part of the demo world.
 class SeminaryModule final : public ServiceModule
 {
 public:
@@ -24,6 +26,15 @@ public:
     static const QString lessonNotFound;
     static const QString quizFilterInvalid;
     static const QString videoUnavailable;
+    static const QString quizNotFound;
+    static const QString answersInvalid;
+    static const QString answerQuestionInvalid;
+    static const QString answerTextInvalid;
+    static const QString answerTooLong;
+    static const QString answerNotInQuiz;
+    static const QString answerRepeated;
+    // The longest answer kept, in UTF-16 code units.
+    static constexpr int MaxAnswerLength = 2000;
 
     SeminaryModule();
     ~SeminaryModule() override;
@@ -41,6 +52,9 @@ private:
     ApiResponse progress(ApiRequest &request);
     ApiResponse reportProgress(ApiRequest &request);
     ApiResponse quizzes(ApiRequest &request);
+    ApiResponse quiz(ApiRequest &request);
+    ApiResponse submitQuiz(ApiRequest &request);
+    ApiResponse quizResults(ApiRequest &request);
     ApiResponse videoUrl(ApiRequest &request);
     ApiResponse media(ApiRequest &request);
 
@@ -48,5 +62,6 @@ private:
     std::unique_ptr<Courses> m_courses;
     std::unique_ptr<LessonProgress> m_progress;
     std::unique_ptr<Quizzes> m_quizzes;
+    std::unique_ptr<QuizAttempts> m_attempts;
     std::unique_ptr<LessonVideos> m_videos;
 };

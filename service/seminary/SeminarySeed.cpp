@@ -3,13 +3,17 @@
 #include "CourseCover.h"
 #include "Courses.h"
 #include "DemoVideo.h"
+#include "LessonProgress.h"
 #include "LessonVideos.h"
+#include "QuizAttempts.h"
 #include "Quizzes.h"
 #include "core/Crypto.h"
 #include "seed/SeedContext.h"
 
 #include <QDir>
 #include <QList>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -160,7 +164,7 @@ const QList<DemoCourse> &courses()
                         {'v', "Gálatas: libertad en Cristo"},
                         {.type = 'q',
                             .title = "Evaluación del módulo 2",
-                            .description = "Diez preguntas sobre Romanos, Corintios y Gálatas."}},
+                            .description = "Cinco preguntas sobre Romanos, Corintios y Gálatas."}},
                     "Romanos, Corintios y Gálatas."},
                 {"Cartas desde la prisión",
                     {{'v', "Efesios y Colosenses: Cristo y su iglesia"},
@@ -265,14 +269,107 @@ const QList<DemoCourse> &courses()
     return list;
 }
 
-// The courses whose quiz lessons have a published quiz, and its time limit in minutes (0: none).
-const QHash<QString, int> &quizCourses()
+struct DemoQuestion
 {
-    static const QHash<QString, int> list {
-        {QStringLiteral("cartas-de-pablo"), 15},
-        {QStringLiteral("teologia-basica"), 0},
+    // 'm' multiple choice, 't' true or false, 's' short answer.
+    char type;
+    const char *question;
+    const char *answer;
+    int points;
+    const char *explanation = nullptr;
+    QList<const char *> options = {};
+};
+
+// The published quiz of a course's quiz lesson (its title and description the lesson's).
+struct DemoQuiz
+{
+    const char *course;
+    // Minutes; 0: none.
+    int timeLimit;
+    QList<DemoQuestion> questions;
+};
+
+// A submitted attempt: one answer per question in quiz order (none: left unanswered), sent in
+// that order.
+struct DemoAttempt
+{
+    const char *course;
+    const char *student;
+    int hoursAgo;
+    QList<const char *> answers;
+};
+
+const QList<DemoQuiz> &quizzes()
+{
+    static const QList<DemoQuiz> list {
+        {"cartas-de-pablo", 5,
+            {{'m', "¿A qué ciudad escribió Pablo la carta a los Romanos?", "Roma", 1,
+                 "Pablo escribió a los creyentes de Roma antes de conocerlos, deseando visitarlos "
+                 "(Romanos 1:7-15).",
+                 {"Corinto", "Roma", "Éfeso", "Antioquía"}},
+                {'t', "Pablo escribió 1 Corintios para llamar a la unidad a una iglesia dividida.", "true", 1,
+                    "«Que habléis todos una misma cosa, y que no haya entre vosotros divisiones» "
+                    "(1 Corintios 1:10)."},
+                {'s', "¿Qué apóstol escribió la carta a los Gálatas?", "Pablo", 2,
+                    "La carta se presenta como de «Pablo, apóstol (no de hombres ni por hombre, sino por "
+                    "Jesucristo)» (Gálatas 1:1)."},
+                {'m', "Según Romanos 1:17, ¿cómo vivirá el justo?", "Por la fe", 2, nullptr,
+                    {"Por la ley", "Por la fe", "Por sus obras", "Por la circuncisión"}},
+                {'t', "En Gálatas, Pablo enseña que somos justificados por las obras de la ley.", "false", 1,
+                    "«El hombre no es justificado por las obras de la ley, sino por la fe de Jesucristo» "
+                    "(Gálatas 2:16)."}}},
+        {"teologia-basica", 0,
+            {{'t', "La Biblia se divide en Antiguo y Nuevo Testamento.", "true", 1},
+                {'m', "¿En cuántas personas existe el único Dios?", "Tres", 1,
+                    "Padre, Hijo y Espíritu Santo: un solo Dios en tres personas (Mateo 28:19).",
+                    {"Una", "Dos", "Tres", "Cuatro"}},
+                {'s', "¿Cómo se llama el primer libro de la Biblia?", "Génesis", 2,
+                    "Génesis significa «origen»: narra la creación y los comienzos del pueblo de Dios."}}},
+        {"fundamentos-de-la-fe", 0,
+            {{'m', "¿Qué recordamos en la Santa Cena?", "La muerte de Cristo por nosotros", 1,
+                 "«Haced esto en memoria de mí» (Lucas 22:19).",
+                 {"La creación del mundo", "La muerte de Cristo por nosotros", "El diluvio"}},
+                {'t', "La salvación es un regalo de Dios por gracia, no el fruto de nuestras obras.", "true",
+                    1,
+                    "«Por gracia sois salvos por medio de la fe; y esto no de vosotros, pues es don de "
+                    "Dios» (Efesios 2:8)."},
+                {'s', "¿Quién dio su vida por nosotros en la cruz?", "Jesús", 1}}},
     };
     return list;
+}
+
+const DemoQuiz *quizOf(const QString &course)
+{
+    for (const DemoQuiz &quiz : quizzes()) {
+        if (course == QLatin1String(quiz.course))
+            return &quiz;
+    }
+    return nullptr;
+}
+
+const QList<DemoAttempt> &attempts()
+{
+    static const QList<DemoAttempt> list {
+        // Miguel failed first (3 of 7 points), then passed (6 of 7) when the seed's progress
+        // completes the quiz lesson, half a day after (17.5 days ago).
+        {"cartas-de-pablo", "member", 18 * 24, {"Corinto", "true", "Pedro", "Por la fe", "true"}},
+        {"cartas-de-pablo", "member", 17 * 24 + 12, {"Roma", "true", "pablo", "Por la fe", "true"}},
+        // Sofía, every answer right.
+        {"cartas-de-pablo", "contributor", 15 * 24, {"Roma", "true", "Pablo", "Por la fe", "false"}},
+    };
+    return list;
+}
+
+QString questionType(char type)
+{
+    switch (type) {
+    case 'm':
+        return QStringLiteral("multiple_choice");
+    case 't':
+        return QStringLiteral("true_false");
+    default:
+        return QStringLiteral("short_answer");
+    }
 }
 
 const QList<DemoEnrollment> &enrollments()
@@ -290,6 +387,8 @@ const QList<DemoEnrollment> &enrollments()
         {"seminario", "hermeneutica-biblica", "contributor", 50, 3},
         {"seminario", "panorama-del-antiguo-testamento", "admin", 12, 0},
         {"seminario", "introduccion-a-la-teologia", "contributor", 90, 16},
+        // Sofía's one lesson done there is the quiz she passed (below).
+        {"seminario", "cartas-de-pablo", "contributor", 16, 0},
         {"iglesia", "fundamentos-de-la-fe", "viewer", 25, 1},
         {"iglesia", "discipulado-en-familia", "manager", 35, 2},
     };
@@ -324,7 +423,9 @@ QString lessonType(char type)
 void SeminarySeed::run(SeedContext &context)
 {
     Courses store(context.db());
-    Quizzes quizzes(context.db());
+    Quizzes quizStore(context.db());
+    // Each demo quiz's id by its course's slug, for the attempts below.
+    QHash<QString, QString> quizIds;
     // The demo video's two forms, each in a folder of its own id.
     const QString streamId = QString::fromLatin1(Crypto::randomBytes(16).toHex());
     const QString fileId = QString::fromLatin1(Crypto::randomBytes(16).toHex());
@@ -374,18 +475,38 @@ void SeminarySeed::run(SeedContext &context)
                     completableLessons[course.id].append(lesson.id);
                 if (lesson.videoDuration)
                     durations.insert(lesson.id, *lesson.videoDuration);
-                if (lesson.type == u"quiz" && quizCourses().contains(course.slug)) {
-                    const int minutes = quizCourses().value(course.slug);
-                    quizzes.insert({.id = SeedContext::id(QStringLiteral("quiz/") + lesson.id),
-                                       .organizationId = course.organizationId,
-                                       .lessonId = lesson.id,
-                                       .title = lesson.title,
-                                       .description = lesson.description,
-                                       .status = QStringLiteral("published"),
-                                       .passingScore = 70,
-                                       .timeLimit = minutes > 0 ? std::optional(minutes) : std::nullopt,
-                                       .createdBy = course.instructorId},
+                if (const DemoQuiz *demoQuiz = quizOf(course.slug); demoQuiz && lesson.type == u"quiz") {
+                    const QString quizId = SeedContext::id(QStringLiteral("quiz/") + lesson.id);
+                    quizStore.insert(
+                        {.id = quizId,
+                            .organizationId = course.organizationId,
+                            .lessonId = lesson.id,
+                            .title = lesson.title,
+                            .description = lesson.description,
+                            .status = QStringLiteral("published"),
+                            .passingScore = 70,
+                            .timeLimit
+                            = demoQuiz->timeLimit > 0 ? std::optional(demoQuiz->timeLimit) : std::nullopt,
+                            .createdBy = course.instructorId},
                         created);
+                    for (int q = 0; q < demoQuiz->questions.size(); ++q) {
+                        const DemoQuestion &demoQuestion = demoQuiz->questions.at(q);
+                        QStringList options;
+                        for (const char *option : demoQuestion.options)
+                            options.append(QString::fromUtf8(option));
+                        quizStore.insertQuestion(
+                            {.id = SeedContext::id(u"question/%1/%2"_s.arg(quizId).arg(q)),
+                                .quizId = quizId,
+                                .type = questionType(demoQuestion.type),
+                                .question = QString::fromUtf8(demoQuestion.question),
+                                .options = options,
+                                .answer = QString::fromUtf8(demoQuestion.answer),
+                                .explanation = QString::fromUtf8(demoQuestion.explanation),
+                                .points = demoQuestion.points,
+                                .sortOrder = q},
+                            created);
+                    }
+                    quizIds.insert(course.slug, quizId);
                 }
             }
         }
@@ -417,5 +538,24 @@ void SeminarySeed::run(SeedContext &context)
             const int watched = durations.contains(lesson) ? qMin(125, durations.value(lesson) / 2) : 125;
             store.setProgress(lesson, student, watched, std::nullopt, context.now() - Hour, watched);
         }
+    }
+
+    // Graded as the service grades a submission; a passing one completes the quiz lesson.
+    LessonProgress progress(context.db());
+    QuizAttempts graded(context.db(), progress);
+    QHash<QString, int> attemptsOf;
+    for (const DemoAttempt &demo : attempts()) {
+        const QString quizId = quizIds.value(QLatin1String(demo.course));
+        const auto quiz = quizStore.find(quizId);
+        const QList<Quizzes::Question> questions = quizStore.questions(quizId);
+        QList<QuizAttempts::Answer> answers;
+        for (int q = 0; q < demo.answers.size() && q < questions.size(); ++q) {
+            if (demo.answers.at(q))
+                answers.append({questions.at(q).id, QString::fromUtf8(demo.answers.at(q))});
+        }
+        const QString student = QLatin1String(demo.student);
+        const int number = attemptsOf[quizId + u'/' + student]++;
+        graded.submit(SeedContext::id(u"attempt/%1/%2/%3"_s.arg(quizId, student).arg(number)), *quiz,
+            questions, SeedContext::userId(student), answers, context.now() - demo.hoursAgo * Hour);
     }
 }

@@ -23,6 +23,12 @@ inline const QHash<QString, QString> &demoIds()
             SeedContext::id(
                 QStringLiteral("lesson/%1/0")
                     .arg(SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe"))))},
+        // The published quiz of the course's quiz lesson "Repaso final".
+        {QStringLiteral("quizId"),
+            SeedContext::id(QStringLiteral("quiz/")
+                + SeedContext::id(
+                    QStringLiteral("lesson/%1/5")
+                        .arg(SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe")))))},
         // Lesson videos have random ids: this one names none.
         {QStringLiteral("videoId"), QStringLiteral("0123456789abcdef0123456789abcdef")},
         // A cover's name; covers have random ids, so this one names none.

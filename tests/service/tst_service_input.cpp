@@ -82,6 +82,9 @@ const QHash<QString, Body> &bodies()
         {u"POST /api/organizations/{orgId}/lessons/{lessonId}/progress"_s,
             {{{u"currentTime"_s, 5}, {u"watchedIntervals"_s, QJsonArray {QJsonArray {0, 5}}}},
                 {{u"currentTime"_s, Kind::Number}, {u"watchedIntervals"_s, Kind::List}}}},
+        // An empty list is a submission too (the time ran out before any answer).
+        {u"POST /api/organizations/{orgId}/quizzes/{quizId}/attempts"_s,
+            {{{u"answers"_s, QJsonArray {}}}, {{u"answers"_s, Kind::List}}}},
     };
     return table;
 }
