@@ -87,13 +87,14 @@ Card {
                 Accessible.role: Accessible.Grouping
                 Accessible.name: card.question
 
+                // By count, so choosing (which replaces the list) keeps the same items and the focus.
                 Repeater {
                     id: choiceRepeater
-                    model: card.choices
+                    model: card.choices.length
                     delegate: T.AbstractButton {
                         id: choice
-                        required property var modelData
                         required property int index
+                        readonly property var modelData: card.choices[index] || ({})
                         objectName: "choice_" + index
                         width: group.width
                         implicitHeight: Math.max(44, choiceLabel.implicitHeight + 20)
@@ -208,6 +209,15 @@ Card {
                     Keys.onBacktabPressed: event => { nextItemInFocusChain(false).forceActiveFocus(); event.accepted = true }
                     onTextChanged: if (!card.locked && text !== card.answer) card.answered(text)
                     FontMetrics { id: fontMetrics; font: shortAnswer.font }
+                    // The template draws no placeholder of its own.
+                    Text {
+                        x: shortAnswer.leftPadding
+                        y: shortAnswer.topPadding
+                        visible: shortAnswer.text === "" && !card.locked
+                        text: shortAnswer.placeholderText
+                        color: shortAnswer.placeholderTextColor
+                        font: shortAnswer.font
+                    }
                     background: Rectangle {
                         radius: Style.radius
                         color: card.locked ? Style.surfaceMuted : Style.surface

@@ -44,8 +44,7 @@ QQuickItem *inside(QQuickItem *root, const QString &name)
     return root ? qobject_cast<QQuickItem *>(marevo::test::findNamed(root, name)) : nullptr;
 }
 
-// Answers one question through its card as a user would; the right answer for some, a wrong one
-// for the last multiple-choice question.
+// Answers one question through its card as a user would.
 bool answer(QuizPlayer *player, int row, bool keyboard)
 {
     const QuestionCardRow question = player->questions()->at<QuestionCardRow>(row);
@@ -63,13 +62,16 @@ bool answer(QuizPlayer *player, int row, bool keyboard)
         return true;
     }
     if (keyboard) {
-        // Focus on the first choice; the arrow moves to the next one and chooses it.
+        // Focus on the first choice; each arrow moves to the next one and chooses it (a wrong
+        // answer here, so the review shows both verdicts).
         QQuickItem *first = inside(card, QStringLiteral("choice_0"));
         if (!first)
             return false;
         first->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_Down);
-        return true;
+        QTest::keyClick(window, Qt::Key_Down);
+        return player->questions()->at<QuestionCardRow>(row).answer
+            == question.choices.at(2).toMap().value("value");
     }
     // True for true/false ("Verdadero"), the second option otherwise.
     return click(inside(
@@ -157,13 +159,23 @@ int runPhase(const QString &phase, const QString &)
         || find(QStringLiteral("verdictBadge"))->property("text").toString()
             != (player->passed() ? u"Aprobado" : u"No aprobado"))
         return 49;
-    // Every card in review carries its verdict.
+    // Every card in review carries its verdict; the choice made by keyboard was wrong.
+    int wrong = 0;
     for (int row = 0; row < player->questionCount(); ++row) {
         const QuestionCardRow card = player->questions()->at<QuestionCardRow>(row);
         if (!card.review || !card.hasResult || !showing(QStringLiteral("review_") + card.questionId))
             return 50;
+        wrong += card.isCorrect ? 0 : 1;
     }
+    if (wrong == 0
+        || player->correctText()
+            != QStringLiteral("%1/%2").arg(player->questionCount() - wrong).arg(player->questionCount()))
+        return 52;
     marevo::test::saveShot(QStringLiteral("quiz-result.png"));
+    // The next run signs in as someone else.
+    AuthContext::instance()->signOutInBackground();
+    if (!waitFor([] { return !AuthContext::instance()->isAuthenticated(); }))
+        return 51;
     marevo::test::finishClient();
     return 0;
 }
