@@ -132,13 +132,22 @@ private:
     QList<Stop> m_stops;
 };
 
+// A whole number within [low, high], clamped as a double first: a gradient placed absurdly far
+// away gives distances no int can hold (and NaN goes to `low`).
+int clampedIndex(double value, int low, int high)
+{
+    if (!(value >= low))
+        return low;
+    return value >= high ? high : int(value);
+}
+
 // A table of colours along the distance axis, two samples per pixel.
 class ColourTable
 {
 public:
     ColourTable(const StopList &stops, bool repeating, double maxDistance)
     {
-        const int n = std::clamp(int(std::ceil(maxDistance * 2)) + 2, 2, 1 << 15);
+        const int n = clampedIndex(std::ceil(maxDistance * 2) + 2, 2, 1 << 15);
         m_scale = (n - 1) / std::max(maxDistance, 1e-6);
         m_entries.resize(size_t(n));
         for (int i = 0; i < n; ++i)
@@ -146,7 +155,7 @@ public:
     }
     const Premul &at(double d) const
     {
-        const int i = std::clamp(int(d * m_scale + 0.5), 0, int(m_entries.size()) - 1);
+        const int i = clampedIndex(d * m_scale + 0.5, 0, int(m_entries.size()) - 1);
         return m_entries[size_t(i)];
     }
 
