@@ -218,8 +218,8 @@ private slots:
         QTest::newRow("circle explicit")
             << "radial-gradient(circle 10px at 0 0, red, blue)" << QPoint(20, 20) << QColor(0, 0, 255);
         // A centre so far away that distances outgrow an int (found by the fuzzer): all but black.
-        QTest::newRow("circle centre far away") << "radial-gradient(circle at 50% 1e30%, #fff, #000)"
-                                                << QPoint(100, 50) << QColor(0, 0, 0);
+        QTest::newRow("circle centre far away")
+            << "radial-gradient(circle at 50% 1e30%, #fff, #000)" << QPoint(100, 50) << QColor(0, 0, 0);
         QTest::newRow("vignette inside") << layers::vignette(0.5) << QPoint(100, 50) << QColor(0, 0, 0, 0);
         QTest::newRow("vignette corner") << layers::vignette(0.5) << QPoint(0, 0) << QColor(0, 0, 0, 127);
         QTest::newRow("hint") << "linear-gradient(to right, #000, 10%, #fff)" << QPoint(20, 0)
