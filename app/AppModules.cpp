@@ -4,6 +4,7 @@
 #include "MarevoPlugins.h"
 #include "Navigation.h"
 #include "RouteTable.h"
+#include "Surfaces.h"
 
 #include "AccountRoutes.h"
 #include "AdminRoutes.h"
@@ -49,6 +50,7 @@ void registerModules()
     shell::NavigationRegistry &navigation = shell::NavigationRegistry::instance();
     routes.clear();
     navigation.clear();
+    Surfaces::instance()->clear();
     for (const Module &module : kModules) {
         module.routes(routes);
         module.navigation(navigation);

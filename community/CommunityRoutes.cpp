@@ -2,6 +2,7 @@
 
 #include "Navigation.h"
 #include "RouteGroup.h"
+#include "Surfaces.h"
 
 namespace marevo::community {
 
@@ -12,8 +13,11 @@ void registerRoutes(RouteTable &table)
     // The assistant has a general screen and one beside the courses; both belong here.
     const RouteRules assistant {.signedIn = true, .feature = QStringLiteral("aiAssistant")};
     RouteGroup(table, QStringLiteral("community"), QStringLiteral("/organizations/$orgId"), assistant)
-        .add(QStringLiteral("/ai-chat"))
-        .add(QStringLiteral("/seminary/ai"));
+        .add(QStringLiteral("/ai-chat"), modulePage(QStringLiteral("Community/ai/AiChatStandalonePage.qml")))
+        .add(QStringLiteral("/seminary/ai"), modulePage(QStringLiteral("Community/ai/AiChatPage.qml")));
+    // The lesson screen opens the assistant's panel whatever the organization's features.
+    Surfaces::instance()->add(
+        QStringLiteral("lessonAssistant"), modulePage(QStringLiteral("Community/ai/ChatWidget.qml")));
     RouteGroup(table, QStringLiteral("community"), QStringLiteral("/content/articles"), {.signedIn = true})
         .add(QString(), QUrl(),
             {{QStringLiteral("q"), SearchParam::Text, {}},

@@ -2,11 +2,11 @@ import QtQuick
 import QtQuick.Templates as T
 import Marevo.Controls
 
-// variant: Button.Primary, Secondary, Ghost, Danger; size: Button.Small, Medium, Large. While loading it shows a spinner
+// variant: Button.Primary, Secondary, Ghost, Danger, Accent (amber); size: Button.Small, Medium, Large. While loading it shows a spinner
 // and ignores clicks even when not disabled.
 T.Button {
     id: control
-    enum Variant { Primary, Secondary, Ghost, Danger }
+    enum Variant { Primary, Secondary, Ghost, Danger, Accent }
     enum Size { Small, Medium, Large }
     property int variant: Button.Primary
     property int size: Button.Medium
@@ -30,7 +30,8 @@ T.Button {
     Accessible.name: text
 
     readonly property color foreground: variant === Button.Primary ? Style.primaryText
-                                       : (variant === Button.Danger ? Style.white : Style.text)
+                                       : variant === Button.Danger ? Style.white
+                                       : variant === Button.Accent ? (Style.dark ? Style.stone900 : Style.white) : Style.text
 
     Keys.onReturnPressed: if (!blocked) clicked()
     Keys.onEnterPressed: if (!blocked) clicked()
@@ -72,6 +73,7 @@ T.Button {
             case Button.Secondary: return hover ? Style.secondaryFillHover : Style.secondaryFill
             case Button.Ghost: return hover ? Style.ghostFillHover : Style.transparent
             case Button.Danger: return hover ? Style.dangerHover : Style.danger
+            case Button.Accent: return hover ? (Style.dark ? Style.amber300 : Style.amber700) : Style.accent
             default: return hover ? Style.primaryFillHover : Style.primaryFill
             }
         }

@@ -9,6 +9,7 @@ T.AbstractButton {
     property string iconName
     property real iconSize: 20
     property bool danger: false
+    property color iconColor: danger ? Style.danger : Style.text
     implicitWidth: 36
     implicitHeight: 36
     focusPolicy: Qt.StrongFocus
@@ -25,7 +26,7 @@ T.AbstractButton {
     contentItem: Icon {
         name: control.iconName
         size: control.iconSize
-        color: control.danger ? Style.danger : Style.text
+        color: control.iconColor
     }
     background: Rectangle {
         radius: Style.radiusSm

@@ -27,15 +27,49 @@ Page {
             ExternalLinks.open(link)
     }
 
+    // The assistant's panel, lent by the area that owns the assistant; it replaces the button
+    // while open, and each opening is a new conversation.
+    readonly property bool assistantOpen: assistantPanel.item !== null
+    function openAssistant() {
+        assistantPanel.setSource(Surfaces.url("lessonAssistant"),
+                                 { organizationId: lesson.organizationId, lessonId: lesson.lessonId })
+    }
+    function closeAssistant() {
+        assistantPanel.source = ""
+        askButton.forceActiveFocus()
+    }
+    Loader { id: assistantPanel }
+    Connections {
+        target: assistantPanel.item
+        ignoreUnknownSignals: true
+        function onCloseRequested() { page.closeAssistant() }
+    }
+
     Column {
         id: content
         width: Math.min(parent.width, 56 * Style.rem)
         spacing: 20
 
-        LinkButton {
-            objectName: "backToCourse"
-            text: "Volver al curso"
-            onClicked: page.router.navigate(lesson.backLink)
+        Item {
+            width: parent.width
+            implicitHeight: Math.max(backLink.implicitHeight, askButton.implicitHeight)
+            LinkButton {
+                id: backLink
+                objectName: "backToCourse"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Volver al curso"
+                onClicked: page.router.navigate(lesson.backLink)
+            }
+            Button {
+                id: askButton
+                objectName: "askAssistant"
+                anchors.right: parent.right
+                visible: !page.assistantOpen && Surfaces.url("lessonAssistant").toString() !== ""
+                variant: Button.Accent
+                iconName: "auto_awesome"
+                text: "Preguntar a la IA"
+                onClicked: page.openAssistant()
+            }
         }
 
         Text {
