@@ -1,4 +1,5 @@
 // marevo-service --port <n> --data <folder> [--seed demo] [--signing-key <text>]
+//                [--ai-endpoint <url> --ai-model <name>]
 // marevo-service --routes
 // marevo-service --backup <folder> [--data <folder>]
 // marevo-service --restore <folder> [--data <folder>]
@@ -65,8 +66,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption restoreOption(QStringLiteral("restore"),
         QStringLiteral("Restaura una copia en la carpeta de datos, que debe estar vacía, y termina."),
         QStringLiteral("carpeta"));
-    parser.addOptions(
-        {portOption, dataOption, seedOption, keyOption, routesOption, backupOption, restoreOption});
+    const QCommandLineOption aiEndpointOption(QStringLiteral("ai-endpoint"),
+        QStringLiteral("Dirección de un modelo compatible con OpenAI para el asistente de IA (o la variable "
+                       "MAREVO_AI_ENDPOINT); la clave, solo en la variable MAREVO_AI_API_KEY."),
+        QStringLiteral("url"));
+    const QCommandLineOption aiModelOption(QStringLiteral("ai-model"),
+        QStringLiteral("Nombre del modelo del asistente de IA (o la variable MAREVO_AI_MODEL)."),
+        QStringLiteral("nombre"));
+    parser.addOptions({portOption, dataOption, seedOption, keyOption, routesOption, backupOption,
+        restoreOption, aiEndpointOption, aiModelOption});
     parser.process(app);
 
     if (parser.isSet(routesOption)) {
@@ -121,6 +129,21 @@ int main(int argc, char *argv[])
     }
     config.signingKey
         = parser.isSet(keyOption) ? parser.value(keyOption).toUtf8() : qgetenv("MAREVO_SIGNING_KEY");
+
+    config.aiEndpoint = parser.isSet(aiEndpointOption) ? parser.value(aiEndpointOption)
+                                                       : qEnvironmentVariable("MAREVO_AI_ENDPOINT");
+    config.aiModel
+        = parser.isSet(aiModelOption) ? parser.value(aiModelOption) : qEnvironmentVariable("MAREVO_AI_MODEL");
+    if (!config.aiEndpoint.isEmpty()) {
+        const QUrl endpoint(config.aiEndpoint, QUrl::StrictMode);
+        if (!endpoint.isValid() || (endpoint.scheme() != u"http" && endpoint.scheme() != u"https")
+            || endpoint.host().isEmpty())
+            return usageError(QStringLiteral("dirección del modelo no válida: %1").arg(config.aiEndpoint));
+        if (config.aiModel.isEmpty())
+            return usageError(QStringLiteral("--ai-endpoint necesita --ai-model (o MAREVO_AI_MODEL)"));
+        // Only from the environment: a command line is visible to other local users.
+        config.aiApiKey = qgetenv("MAREVO_AI_API_KEY");
+    }
 
     ShutdownSignals shutdown;
     QObject::connect(&shutdown, &ShutdownSignals::shutdownRequested, &app, &QCoreApplication::quit);

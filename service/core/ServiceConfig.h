@@ -46,5 +46,12 @@ struct ServiceConfig
     // ping; 0 turns the timer off (tests run the rounds by hand).
     int webSocketPingIntervalMs = 30 * 1000;
 
+    // An OpenAI-compatible model for the assistant's answers (POST {aiEndpoint}/chat/completions);
+    // empty: answers come from the Bible text alone. The key comes only from the environment.
+    QString aiEndpoint;
+    QString aiModel;
+    QByteArray aiApiKey;
+    int aiTimeoutMs = 60 * 1000;
+
     Clock clock = systemClock();
 };

@@ -1,6 +1,7 @@
 #include "ServiceModules.h"
 
 #include "admin/AdminModule.h"
+#include "ai/AiModule.h"
 #include "auth/AuthModule.h"
 #include "bible/BibleModule.h"
 #include "chat/ChatModule.h"
@@ -24,6 +25,7 @@ std::vector<std::unique_ptr<ServiceModule>> create()
     modules.push_back(std::make_unique<BibleModule>());
     modules.push_back(std::make_unique<SeminaryModule>());
     modules.push_back(std::make_unique<DevotionalsModule>());
+    modules.push_back(std::make_unique<AiModule>());
     return modules;
 }
 

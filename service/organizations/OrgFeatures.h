@@ -16,6 +16,7 @@ class OrgFeatures
 public:
     static const QString chat;
     static const QString seminary;
+    static const QString aiAssistant;
     static const QString disabled;
 
     // The nine feature keys, in the settings screen's order (pastoral last).

@@ -48,6 +48,11 @@ void OrganizationsSeed::run(SeedContext &context)
             {QStringLiteral("documents"), false},
             {QStringLiteral("pastoral"), false},
         });
+    // Two more for the assistant's allowances: one that has spent most of its month, one with none.
+    addOrganization(QStringLiteral("mision"), QStringLiteral("Misión Camino de Vida"),
+        QStringLiteral("Misión urbana que sirve a familias del barrio."), 45, std::nullopt);
+    addOrganization(QStringLiteral("red-oracion"), QStringLiteral("Red de Oración Emanuel"),
+        QStringLiteral("Intercesores de varias iglesias unidos en oración."), 30, std::nullopt);
 
     const Membership memberships[] = {
         {"iglesia", "admin", "admin", 100},
@@ -61,6 +66,9 @@ void OrganizationsSeed::run(SeedContext &context)
         {"ministerio", "manager", "admin", 50},
         {"ministerio", "member", "contributor", 50},
         {"ministerio", "admin", "member", 50},
+        {"mision", "manager", "admin", 40},
+        {"mision", "contributor", "member", 40},
+        {"red-oracion", "manager", "admin", 25},
     };
     for (const Membership &m : memberships) {
         db.exec(QStringLiteral("INSERT INTO organization_members (organization_id, user_id, role, joined_at)"

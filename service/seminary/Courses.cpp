@@ -185,8 +185,8 @@ std::optional<Courses::Lesson> Courses::lesson(
     const QString &organizationId, const QString &lessonId, const Reader &reader) const
 {
     QSqlQuery q = m_db.exec(
-        QStringLiteral("SELECT l.id, l.course_id, l.type, l.video_provider, l.video_url, l.video_duration"
-                       " FROM lessons l JOIN courses c ON c.id = l.course_id"
+        QStringLiteral("SELECT l.id, l.course_id, l.type, l.video_provider, l.video_url, l.video_duration,"
+                       " l.title, l.content FROM lessons l JOIN courses c ON c.id = l.course_id"
                        " LEFT JOIN course_enrollments e ON e.course_id = c.id AND e.user_id = ?"
                        " WHERE l.id = ? AND c.organization_id = ? AND")
             + visible,
@@ -201,6 +201,8 @@ std::optional<Courses::Lesson> Courses::lesson(
     lesson.videoUrl = q.value(4).toString();
     if (!q.value(5).isNull())
         lesson.videoDuration = q.value(5).toInt();
+    lesson.title = q.value(6).toString();
+    lesson.content = q.value(7).toString();
     return lesson;
 }
 

@@ -98,7 +98,7 @@ public:
         const QString &organizationId, const QString &courseId, const Reader &reader) const;
 
     // A lesson of a course of the organization that the reader may see (only `id`, `courseId`,
-    // `type`, `videoProvider`, `videoUrl` and `videoDuration` filled), or none.
+    // `title`, `type`, `content`, `videoProvider`, `videoUrl` and `videoDuration` filled), or none.
     std::optional<Lesson> lesson(
         const QString &organizationId, const QString &lessonId, const Reader &reader) const;
 

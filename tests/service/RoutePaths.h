@@ -18,6 +18,8 @@ inline const QHash<QString, QString> &demoIds()
     static const QHash<QString, QString> ids {
         {QStringLiteral("orgId"), SeedContext::organizationId(QStringLiteral("iglesia"))},
         {QStringLiteral("conversationId"), SeedContext::id(QStringLiteral("conversation/iglesia-general"))},
+        // Laura's first conversation with the assistant in the church.
+        {QStringLiteral("aiConversationId"), SeedContext::id(QStringLiteral("ai-conversation/1"))},
         {QStringLiteral("courseId"), SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe"))},
         {QStringLiteral("lessonId"),
             SeedContext::id(

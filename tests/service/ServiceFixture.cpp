@@ -43,6 +43,9 @@ bool ServiceFixture::start(QString *error)
     config.seedDemo = true;
     config.bibleVersions = m_bibleVersions;
     config.maxUploadBytes = m_maxUploadBytes;
+    config.aiEndpoint = m_aiEndpoint;
+    config.aiModel = m_aiModel;
+    config.aiApiKey = m_aiApiKey;
     config.clock = [this] { return m_now; };
     // Keep-alive rounds run only when a test calls them, never on a timer mid-test.
     config.webSocketPingIntervalMs = 0;
@@ -71,6 +74,11 @@ QByteArray ServiceFixture::signature(const QByteArray &key, const QByteArray &ti
 
 ServiceFixture::Reply ServiceFixture::send(const Request &request)
 {
+    return finish(begin(request));
+}
+
+QNetworkReply *ServiceFixture::begin(const Request &request)
+{
     QNetworkRequest http(url(request.path));
     if (!request.contentType.isEmpty())
         http.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
@@ -93,7 +101,7 @@ ServiceFixture::Reply ServiceFixture::send(const Request &request)
                 request.signedMethod.isEmpty() ? request.method : request.signedMethod, path,
                 request.replaceSignedBody ? request.signedBody : request.body));
     }
-    return finish(m_network.sendCustomRequest(http, request.method, request.body));
+    return m_network.sendCustomRequest(http, request.method, request.body);
 }
 
 ServiceFixture::Reply ServiceFixture::get(const QUrl &url)

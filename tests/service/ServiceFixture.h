@@ -62,6 +62,13 @@ public:
     // The Bible versions the demo seed imports; none unless set before start(), as only the
     // Bible tests read the text.
     void setBibleVersions(const QStringList &ids) { m_bibleVersions = ids; }
+    // An OpenAI-compatible model for the assistant; none unless set before start().
+    void setAiModel(const QString &endpoint, const QString &model, const QByteArray &apiKey)
+    {
+        m_aiEndpoint = endpoint;
+        m_aiModel = model;
+        m_aiApiKey = apiKey;
+    }
     bool start(QString *error = nullptr);
     ServiceCore &core() { return *m_core; }
     QString dataDir() const { return m_dir.path(); }
@@ -71,6 +78,9 @@ public:
 
     QUrl url(const QByteArray &pathAndQuery) const;
     Reply send(const Request &request);
+    // The request sent without waiting for its answer (several at once); finish() waits for it.
+    class QNetworkReply *begin(const Request &request);
+    Reply finish(class QNetworkReply *reply);
     Reply get(const QUrl &url);
     // A multipart form with the fields in the given order and, unless `fileName` is null, the
     // file as the part `file` (last).
@@ -84,12 +94,13 @@ public:
         const QByteArray &path, const QByteArray &body);
 
 private:
-    Reply finish(class QNetworkReply *reply);
-
     QTemporaryDir m_dir;
     qint64 m_now;
     qint64 m_maxUploadBytes;
     QStringList m_bibleVersions;
+    QString m_aiEndpoint;
+    QString m_aiModel;
+    QByteArray m_aiApiKey;
     std::unique_ptr<ServiceCore> m_core;
     QNetworkAccessManager m_network;
 };

@@ -82,6 +82,10 @@ const QHash<QString, Body> &bodies()
         {u"POST /api/organizations/{orgId}/lessons/{lessonId}/progress"_s,
             {{{u"currentTime"_s, 5}, {u"watchedIntervals"_s, QJsonArray {QJsonArray {0, 5}}}},
                 {{u"currentTime"_s, Kind::Number}, {u"watchedIntervals"_s, Kind::List}}}},
+        {u"POST /api/organizations/{orgId}/ai/conversations"_s, {{}, {{u"lessonId"_s, Kind::Id, true}}}},
+        {u"POST /api/organizations/{orgId}/ai/conversations/{aiConversationId}/messages"_s,
+            {{{u"message"_s, u"Juan 3:16"_s}}, {{u"message"_s, Kind::Text}}}},
+        {u"DELETE /api/organizations/{orgId}/ai/conversations/{aiConversationId}"_s, {}},
         // An empty list is a submission too (the time ran out before any answer).
         {u"POST /api/organizations/{orgId}/quizzes/{quizId}/attempts"_s,
             {{{u"answers"_s, QJsonArray {}}}, {{u"answers"_s, Kind::List}}}},

@@ -207,8 +207,11 @@ void TestServiceOrgs::organizationList_data()
         << "admin" << QStringList {church("admin"), ministry("member"), seminary("admin")};
     QTest::newRow("member of all three")
         << "member" << QStringList {church("member"), ministry("contributor"), seminary("member")};
-    QTest::newRow("admin of one, manager of another")
-        << "manager" << QStringList {church("manager"), ministry("admin")};
+    QTest::newRow("admin of three, manager of another")
+        << "manager"
+        << QStringList {church("manager"), ministry("admin"),
+               QStringLiteral("mision-camino-de-vida admin 2 -"),
+               QStringLiteral("red-de-oracion-emanuel admin 1 -")};
     QTest::newRow("one organization") << "viewer" << QStringList {church("viewer")};
     QTest::newRow("none") << "staff" << QStringList {};
     QTest::newRow("a newcomer, in none") << "nuevo" << QStringList {};
