@@ -732,7 +732,7 @@ void TestService::restartKeepsDataAndSkipsSeed()
     ServiceCore second(config);
     QVERIFY2(second.start(), qPrintable(second.errorString()));
     QCOMPARE(countRows(second.database(), QStringLiteral("users")), AccountsSeed::accounts().size());
-    QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 3);
+    QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 5);
     QCOMPARE(countRows(second.database(), QStringLiteral("domain_migrations")),
         Migrations::load(QStringList {Migrations::coreDomain} + second.moduleNames()).size());
     QVERIFY(second.context().tokens.sessionForRefreshToken(refreshToken).has_value());
