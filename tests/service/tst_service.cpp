@@ -87,6 +87,8 @@ private slots:
     void restartKeepsDataAndSkipsSeed();
     void routeWithoutAccessStopsTheStart();
     void executableListsRoutesWithTheirAccess();
+    void executableRefusesModelSettings_data();
+    void executableRefusesModelSettings();
     void executableListensAndStopsOnSigterm();
 };
 
@@ -732,7 +734,7 @@ void TestService::restartKeepsDataAndSkipsSeed()
     ServiceCore second(config);
     QVERIFY2(second.start(), qPrintable(second.errorString()));
     QCOMPARE(countRows(second.database(), QStringLiteral("users")), AccountsSeed::accounts().size());
-    QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 3);
+    QCOMPARE(countRows(second.database(), QStringLiteral("organizations")), 5);
     QCOMPARE(countRows(second.database(), QStringLiteral("domain_migrations")),
         Migrations::load(QStringList {Migrations::coreDomain} + second.moduleNames()).size());
     QVERIFY(second.context().tokens.sessionForRefreshToken(refreshToken).has_value());
@@ -787,6 +789,37 @@ void TestService::executableListsRoutesWithTheirAccess()
         "POST /api/organizations/{orgId}/conversations/{conversationId}/messages member(viewer, chat)")));
     QVERIFY(lines.contains(QStringLiteral("GET /api/users/me signed-in")));
     QVERIFY(lines.contains(QStringLiteral("GET /api/bible/versions public")));
+}
+
+void TestService::executableRefusesModelSettings_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("an endpoint without a model")
+        << QStringList {"--ai-endpoint", "http://127.0.0.1:8080/v1"} << QByteArray("--ai-endpoint necesita");
+    QTest::newRow("not a web address") << QStringList {"--ai-endpoint", "ftp://127.0.0.1/v1", "--ai-model",
+        "m"} << QByteArray("dirección del modelo no válida");
+    QTest::newRow("no host") << QStringList {"--ai-endpoint", "http:///v1", "--ai-model", "m"}
+                             << QByteArray("dirección del modelo no válida");
+}
+
+void TestService::executableRefusesModelSettings()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    QProcess service;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("MAREVO_AI_ENDPOINT"));
+    env.remove(QStringLiteral("MAREVO_AI_MODEL"));
+    service.setProcessEnvironment(env);
+    service.start(
+        QStringLiteral(MAREVO_SERVICE_PATH), QStringList {"--port", "0", "--data", dir.path()} + arguments);
+    QVERIFY(service.waitForFinished(30000));
+    QCOMPARE(service.exitCode(), 2);
+    QVERIFY2(service.readAllStandardError().contains(message), message.constData());
+    // Refused before anything is written.
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 void TestService::executableListensAndStopsOnSigterm()

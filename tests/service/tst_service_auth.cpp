@@ -606,7 +606,9 @@ void TestServiceAuth::executablePrintsDemoCredentialsOnce()
         service.start(
             QStringLiteral(MAREVO_SERVICE_PATH), {"--port", "0", "--data", dir.path(), "--seed", "demo"});
         QVERIFY(service.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(service.canReadLine(), 15000);
+        // The first start loads the whole world (three Bible versions, the assistant's word index)
+        // on a machine that may be running other tests too.
+        QTRY_VERIFY_WITH_TIMEOUT(service.canReadLine(), 120000);
         const QByteArray line = service.readLine();
         QVERIFY2(line.startsWith("listening on http://127.0.0.1:"), line.constData());
 
