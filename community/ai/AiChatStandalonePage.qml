@@ -48,10 +48,11 @@ Page {
             objectName: "aiStart"
             visible: assistant.openId === ""
             width: parent.width
-            implicitHeight: startBody.implicitHeight + 64
+            implicitHeight: startBody.implicitHeight
             Column {
                 id: startBody
-                y: 32
+                topPadding: 32
+                bottomPadding: 32
                 width: parent.width
                 spacing: 12
                 Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "auto_awesome"; size: 40; color: Style.accent }

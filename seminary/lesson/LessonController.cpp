@@ -4,6 +4,7 @@
 #include "CourseLookup.h"
 #include "Logging.h"
 #include "SeminaryRules.h"
+#include "Surfaces.h"
 #include "WatchedIntervals.h"
 #include "richtext/RichText.h"
 
@@ -61,6 +62,11 @@ QString LessonController::quizLink() const
     if (m_quizId.isEmpty())
         return {};
     return courseScreenLink(m_organizationId, m_slug) + QStringLiteral("/quizzes/") + m_quizId;
+}
+
+QUrl LessonController::assistantPanel() const
+{
+    return Surfaces::instance()->url(QStringLiteral("lessonAssistant"));
 }
 
 QString LessonController::youtubeId() const

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcorotask.h>
@@ -35,6 +36,8 @@ class LessonController : public QObject, public QQmlParserStatus
     Q_PROPERTY(double initialPosition READ initialPosition NOTIFY stateChanged)
     Q_PROPERTY(QVariantList initialIntervals READ initialIntervals NOTIFY stateChanged)
     Q_PROPERTY(double duration READ duration NOTIFY stateChanged)
+    // The assistant's panel as another area lends it; empty when none does.
+    Q_PROPERTY(QUrl assistantPanel READ assistantPanel CONSTANT)
 
 public:
     explicit LessonController(QObject *parent = nullptr);
@@ -60,6 +63,7 @@ public:
     double initialPosition() const { return m_lastPosition; }
     QVariantList initialIntervals() const { return m_intervals; }
     double duration() const { return m_lesson.videoDuration.value_or(0); }
+    QUrl assistantPanel() const;
 
     void classBegin() override { }
     void componentComplete() override;

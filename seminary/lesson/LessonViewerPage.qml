@@ -31,7 +31,7 @@ Page {
     // while open, and each opening is a new conversation.
     readonly property bool assistantOpen: assistantPanel.item !== null
     function openAssistant() {
-        assistantPanel.setSource(Surfaces.url("lessonAssistant"),
+        assistantPanel.setSource(lesson.assistantPanel,
                                  { organizationId: lesson.organizationId, lessonId: lesson.lessonId })
     }
     function closeAssistant() {
@@ -64,7 +64,7 @@ Page {
                 id: askButton
                 objectName: "askAssistant"
                 anchors.right: parent.right
-                visible: !page.assistantOpen && Surfaces.url("lessonAssistant").toString() !== ""
+                visible: !page.assistantOpen && lesson.assistantPanel.toString() !== ""
                 variant: Button.Accent
                 iconName: "auto_awesome"
                 text: "Preguntar a la IA"

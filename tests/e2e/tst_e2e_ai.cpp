@@ -136,10 +136,15 @@ int runPhase(const QString &phase, const QString &)
     if (!waitFor(
             [&] { return assistant->openId().isEmpty() && showing(QStringLiteral("startConversation")); }))
         return 47;
-    for (int i = 0; i < assistant->conversations()->count(); ++i) {
-        if (assistant->conversations()->at<AiConversationRow>(i).conversationId == created)
-            return 48;
-    }
+    // The list is read again without it.
+    if (!waitFor([&] {
+            for (int i = 0; i < assistant->conversations()->count(); ++i) {
+                if (assistant->conversations()->at<AiConversationRow>(i).conversationId == created)
+                    return false;
+            }
+            return assistant->conversations()->count() > 0;
+        }))
+        return 48;
     marevo::test::finishClient();
     return 0;
 }

@@ -356,6 +356,19 @@ private slots:
         QVERIFY(alphaSum(svg->render(QSize(10, 10))) > 0);
     }
 
+    void filteredImageFarWiderThanTheCanvas()
+    {
+        // An image two billion pixels wide, filtered (found by the fuzzer): only the part on the
+        // canvas gets filter buffers, and it is drawn.
+        const QString css = "url(\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' "
+                            "width='1957176051' height='200'%3E%3Cfilter id='n'%3E%3CfeGaussianBlur "
+                            "stdDeviation='1'/%3E%3C/filter%3E%3Crect width='50%25' height='50%25' "
+                            "fill='%23fff' filter='url(%23n)'/%3E%3C/svg%3E\"), #000";
+        const QImage image = BackgroundRasterizer::render(css, QSize(40, 20), Qt::magenta);
+        QCOMPARE(image.size(), QSize(40, 20));
+        QVERIFY2(qRed(image.pixel(10, 10)) > 240, qPrintable(describe(image.pixel(10, 10))));
+    }
+
     void turbulenceStitches()
     {
         // Stitched noise repeats with the tile: the column at the tile's right edge equals its left edge.

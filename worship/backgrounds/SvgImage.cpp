@@ -420,8 +420,21 @@ void SvgImage::drawFiltered(QPainter &painter, const QRect &viewport, const Shap
             reach += 3 * std::max(p.deviationX * t.sx, p.deviationY * t.sy) + 2;
     }
     const QRectF deviceRegion = t.map(region);
-    const int margin = std::isfinite(reach) ? int(std::ceil(std::min(reach, 1e6))) : 0;
-    const QRect visible = viewport.adjusted(-margin, -margin, margin, margin);
+    // Only what lands on the painter's device is seen: an image may be laid out far larger than
+    // the canvas (an intrinsic width of two billion pixels), and its buffers must not follow it.
+    QRect canvas = viewport;
+    if (const QPaintDevice *device = painter.device()) {
+        const QRectF onDevice
+            = painter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+        canvas = viewport.intersected(onDevice.toAlignedRect());
+    }
+    if (canvas.isEmpty())
+        return;
+    // A blur carries pixels in from outside, but not from farther than about the canvas's size in
+    // any way that still shows.
+    const double farthest = 2.0 * std::max(canvas.width(), canvas.height()) + 256;
+    const int margin = std::isfinite(reach) ? int(std::ceil(std::min(reach, farthest))) : 0;
+    const QRect visible = canvas.adjusted(-margin, -margin, margin, margin);
     // Clipped while still in floating point: a region far beyond the canvas (a height of 1e27)
     // would not fit an int.
     const QRectF near = deviceRegion.intersected(QRectF(visible));
