@@ -1,0 +1,156 @@
+// The song screens' backends against a scripted service: the editor never saves over a song it
+// could not read, sends the loaded notes back, and creates with the form body; the song screen's
+// role rules and deletion.
+#include "ApiClient.h"
+#include "AuthContext.h"
+#include "Await.h"
+#include "FakeService.h"
+#include "OrganizationContext.h"
+#include "SongDetailController.h"
+#include "SongFormEditor.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+const QByteArray kSignIn
+    = "{\"data\":{\"accessToken\":\"a-1\",\"refreshToken\":\"r-1\",\"user\":{\"id\":\"u1\","
+      "\"firstName\":\"Ana\",\"lastName\":\"Ruiz\",\"email\":\"ana@iglesia.mx\"}}}";
+const QString kSongs = QStringLiteral("/api/organizations/o1/worship/songs");
+const QByteArray kSong = R"({"data":{"id":"s1","title":"Santo","author":null,"musicalKey":"G","tempo":0,
+    "category":"hymn","notes":" Ensayar lento ","lyrics":"","sections":[{"id":"a","label":"verse_1","lyrics":"uno"},
+    {"id":"b","label":"chorus","lyrics":"dos"}]}})";
+} // namespace
+
+class TestSongScreens : public QObject
+{
+    Q_OBJECT
+
+    FakeService m_service;
+
+    void scriptSession()
+    {
+        m_service.on("POST", "/api/auth/login", {FakeService::json(200, kSignIn)});
+        m_service.on("GET", "/api/organizations",
+            {FakeService::json(200,
+                "{\"data\":[{\"id\":\"o1\",\"name\":\"Iglesia\",\"role\":\"contributor\",\"features\":{"
+                "\"worship\":true}}]}")});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        scriptSession();
+        ApiClient::instance()->configure(m_service.baseUrl(), "k");
+        marevo::test::await(AuthContext::instance()->signIn("ana@iglesia.mx", "x"));
+        QTRY_VERIFY_WITH_TIMEOUT(!OrganizationContext::instance()->organizations().isEmpty(), 20000);
+    }
+    // Each case counts its own requests.
+    void init()
+    {
+        m_service.clear();
+        scriptSession();
+    }
+
+    void noSaveAfterAFailedRead()
+    {
+        m_service.on("GET", kSongs + "/s1", {FakeService::json(500, "{}")});
+        SongFormEditor form;
+        form.classBegin();
+        form.setOrganizationId("o1");
+        form.setSongId("s1");
+        form.componentComplete();
+        QVERIFY(!form.canSave()); // not before it has loaded either
+        QTRY_VERIFY_WITH_TIMEOUT(!form.loading(), 20000);
+        QCOMPARE(form.errorText(), "No se pudo cargar el canto");
+        form.setTitle("Otro");
+        QVERIFY(!form.canSave());
+        form.save();
+        QVERIFY(!form.saving()); // nothing went out
+        QCOMPARE(m_service.requestsTo(kSongs + "/s1").size(), 1); // the read only
+    }
+
+    void editKeepsNotesAndJoinsSections()
+    {
+        m_service.on("GET", kSongs + "/s1", {FakeService::json(200, kSong)});
+        m_service.on("PATCH", kSongs + "/s1", {FakeService::json(200, "{\"data\":{}}")});
+        SongFormEditor form;
+        form.classBegin();
+        form.setOrganizationId("o1");
+        form.setSongId("s1");
+        form.componentComplete();
+        QTRY_VERIFY_WITH_TIMEOUT(form.loaded(), 20000);
+        QCOMPARE(form.lyrics(), "uno\n\ndos");
+        QCOMPARE(form.stanzas(), (QStringList {"uno", "dos"}));
+        QCOMPARE(form.tempo(), "");
+        QSignalSpy saved(&form, &SongFormEditor::saved);
+        form.save();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 20000);
+        QCOMPARE(saved.first().first().toString(), "s1");
+        const QJsonObject body
+            = QJsonDocument::fromJson(m_service.requestsTo(kSongs + "/s1").last().body).object();
+        QCOMPARE(body.value("lyrics").toString(), "uno\n\ndos");
+        QCOMPARE(body.value("notes").toString(), "Ensayar lento");
+        QVERIFY(body.value("tempo").isNull());
+        QCOMPARE(body.value("category").toString(), "hymn");
+    }
+
+    void createChecksTheTitle()
+    {
+        m_service.on("POST", kSongs, {FakeService::json(201, "{\"data\":{\"id\":\"s9\"}}")});
+        SongFormEditor form;
+        form.classBegin();
+        form.setOrganizationId("o1");
+        form.componentComplete();
+        QVERIFY(form.canSave());
+        form.setTitle("   ");
+        form.save();
+        QCOMPARE(form.titleError(), "El titulo es requerido");
+        QVERIFY(m_service.requestsTo(kSongs).isEmpty());
+        form.setTitle("Nuevo");
+        QVERIFY(form.titleError().isEmpty());
+        form.setLyrics("a\n \nb\n\nc");
+        QCOMPARE(form.stanzas().size(), 3);
+        form.setSelectedStanza(2);
+        form.setLyrics("a");
+        QCOMPARE(form.selectedStanza(), 0);
+        QSignalSpy saved(&form, &SongFormEditor::saved);
+        form.save();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 20000);
+        QCOMPARE(saved.first().first().toString(), "s9");
+        QVERIFY(QJsonDocument::fromJson(m_service.requestsTo(kSongs).last().body)
+                    .object()
+                    .value("notes")
+                    .isNull());
+    }
+
+    void detailRolesAndDelete()
+    {
+        m_service.on("GET", kSongs + "/s1", {FakeService::json(200, kSong)});
+        SongDetailController song;
+        song.classBegin();
+        song.setOrganizationId("o1");
+        song.setSongId("s1");
+        song.componentComplete();
+        QTRY_VERIFY_WITH_TIMEOUT(!song.loading(), 20000);
+        QCOMPARE(song.title(), "Santo");
+        QCOMPARE(song.categoryLabel(), "Himno");
+        QCOMPARE(song.tempo(), "");
+        QCOMPARE(song.sections().size(), 2);
+        QCOMPARE(song.sections().first().toMap().value("label").toString(), "Verso 1");
+        // A contributor edits and does not delete.
+        QVERIFY(song.canEdit());
+        QVERIFY(!song.canDelete());
+        song.remove();
+        QVERIFY(!song.deleting());
+
+        m_service.on("GET", kSongs + "/zz", {FakeService::json(404, "{}")});
+        song.setSongId("zz");
+        QTRY_VERIFY_WITH_TIMEOUT(song.notFound(), 20000);
+    }
+};
+
+QTEST_MAIN(TestSongScreens)
+#include "tst_song_screens.moc"
