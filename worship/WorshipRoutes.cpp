@@ -22,7 +22,7 @@ void registerRoutes(RouteTable &table)
         {.signedIn = true, .feature = QStringLiteral("worship")})
         .add(QString())
         .add(QStringLiteral("/songs/new"), modulePage(QStringLiteral("Worship/songs/SongEditorPage.qml")))
-        .add(QStringLiteral("/songs/import"))
+        .add(QStringLiteral("/songs/import"), modulePage(QStringLiteral("Worship/songs/SongImportPage.qml")))
         .add(QStringLiteral("/songs/$songId"), modulePage(QStringLiteral("Worship/songs/SongDetailPage.qml")))
         .add(QStringLiteral("/songs/$songId/edit"),
             modulePage(QStringLiteral("Worship/songs/SongEditorPage.qml")))

@@ -8,6 +8,9 @@
 #include "OrganizationContext.h"
 #include "SongDetailController.h"
 #include "SongFormEditor.h"
+#include "SongImportController.h"
+
+#include <QTemporaryDir>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,6 +152,100 @@ private slots:
         m_service.on("GET", kSongs + "/zz", {FakeService::json(404, "{}")});
         song.setSongId("zz");
         QTRY_VERIFY_WITH_TIMEOUT(song.notFound(), 20000);
+    }
+
+    void pasteImport()
+    {
+        SongImportController importer;
+        importer.setProperty("organizationId", "o1");
+        importer.setRawText("Coro\nx\nVerso 2:\ny\nPRE-CORO\nz");
+        QCOMPARE(importer.sections().size(), 3);
+        QCOMPARE(importer.sections().at(2).toMap().value("label").toString(), "Pre-coro");
+        importer.importText();
+        QCOMPARE(importer.pasteError(), "El titulo es requerido");
+        importer.setProperty("title", "Santo");
+        importer.setRawText("  \n ");
+        importer.importText();
+        QCOMPARE(importer.pasteError(), "El texto de la cancion es requerido");
+        QVERIFY(!importer.pasting());
+        QVERIFY(m_service.requestsTo(kSongs + "/import").isEmpty());
+
+        m_service.on("POST", kSongs + "/import", {FakeService::json(500, "{}")});
+        importer.setRawText("Coro:\nSanto");
+        importer.importText();
+        QTRY_COMPARE_WITH_TIMEOUT(importer.pasteError(), "No se pudo importar el canto", 20000);
+        m_service.on("POST", kSongs + "/import", {FakeService::json(201, "{\"data\":{\"id\":\"s5\"}}")});
+        QSignalSpy imported(&importer, &SongImportController::imported);
+        importer.importText();
+        QTRY_COMPARE_WITH_TIMEOUT(imported.size(), 1, 20000);
+        QCOMPARE(imported.first().first().toString(), "s5");
+        QCOMPARE(QJsonDocument::fromJson(m_service.requestsTo(kSongs + "/import").last().body)
+                     .object()
+                     .value("rawText"),
+            "Coro:\nSanto");
+    }
+
+    void fileTab()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("uno.cho");
+        const QString second = dir.filePath("dos.txt");
+        for (const QString &path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{title: Santo}\n[G]Santo es el Señor\n");
+        }
+        const QString preview = kSongs + "/import-file";
+        m_service.on("POST", preview, [](const FakeService::Request &request) {
+            if (request.query == u"preview=true")
+                return FakeService::json(200,
+                    "{\"data\":{\"total\":1,\"songs\":[{\"title\":\"Santo\",\"author\":null,\"sections\":1,"
+                    "\"hasChords\":true}]}}");
+            return FakeService::json(422, "{\"error\":\"ChordPro: no hay cantos\"}");
+        });
+        SongImportController importer;
+        importer.setProperty("organizationId", "o1");
+        // Two dropped files: only the first is analysed.
+        importer.chooseFiles({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        QCOMPARE(importer.fileState(), "analysing");
+        QTRY_COMPARE_WITH_TIMEOUT(importer.fileState(), "previewing", 20000);
+        QCOMPARE(m_service.requestsTo(preview).size(), 1);
+        QVERIFY(m_service.requestsTo(preview).first().body.contains("filename=\"uno.cho\""));
+        QCOMPARE(importer.detectedLine(), "1 canto detectados");
+        QCOMPARE(importer.importButtonText(), "Importar 1 canto");
+        // A failed import keeps the preview and shows the service's text.
+        importer.importFile();
+        QTRY_COMPARE_WITH_TIMEOUT(importer.fileState(), "previewing", 20000);
+        QCOMPARE(importer.fileError(), "ChordPro: no hay cantos");
+        QVERIFY(importer.hasPreview());
+        // "Cancelar" sends nothing.
+        const qsizetype sent = m_service.requestsTo(preview).size();
+        importer.cancelFile();
+        QCOMPARE(importer.fileState(), "idle");
+        QVERIFY(!importer.hasPreview() && importer.fileError().isEmpty() && importer.fileName().isEmpty());
+        QCOMPARE(m_service.requestsTo(preview).size(), sent);
+
+        // A failed analysis leaves no preview; a successful import reports and clears.
+        m_service.on("POST", preview, [](const FakeService::Request &request) {
+            if (request.query == u"preview=true")
+                return FakeService::json(200,
+                    "{\"data\":{\"total\":3,\"songs\":[{\"title\":\"a\",\"sections\":2},"
+                    "{\"title\":\"b\",\"sections\":1},{\"title\":\"c\",\"sections\":1}]}}");
+            return FakeService::json(200, "{\"data\":{\"imported\":1,\"total\":3,\"skipped\":2}}");
+        });
+        importer.chooseFiles({QUrl::fromLocalFile(second)});
+        QTRY_COMPARE_WITH_TIMEOUT(importer.fileState(), "previewing", 20000);
+        importer.importFile();
+        QTRY_COMPARE_WITH_TIMEOUT(importer.fileState(), "idle", 20000);
+        QCOMPARE(importer.resultLine(), "Se importaron 1 de 3 cantos (2 omitidos).");
+        QVERIFY(!importer.hasPreview() && importer.fileName().isEmpty());
+        m_service.forget("POST", preview);
+        m_service.on("POST", preview, {FakeService::json(500, "{}")});
+        importer.chooseFiles({QUrl::fromLocalFile(second)});
+        QTRY_COMPARE_WITH_TIMEOUT(importer.fileState(), "idle", 20000);
+        QVERIFY(!importer.hasPreview());
+        QVERIFY(importer.resultLine().isEmpty());
+        QCOMPARE(importer.fileError(), "Algo salió mal, inténtalo de nuevo en un momento");
     }
 };
 
