@@ -82,11 +82,11 @@ std::optional<Songs::Song> Songs::find(const QString &organizationId, const QStr
 QList<Songs::Section> Songs::sections(const QString &songId)
 {
     QSqlQuery q = m_db.exec(
-        QStringLiteral("SELECT label, lyrics FROM song_sections WHERE song_id = ? ORDER BY position, id"),
+        QStringLiteral("SELECT label, lyrics, id FROM song_sections WHERE song_id = ? ORDER BY position, id"),
         {songId});
     QList<Section> sections;
     while (q.next())
-        sections.append({q.value(0).toString(), q.value(1).toString()});
+        sections.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
     return sections;
 }
 

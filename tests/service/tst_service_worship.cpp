@@ -344,6 +344,9 @@ void TestServiceWorship::sectionsFollowLyrics()
     const QJsonArray sections = edited.data()[u"sections"_s].toArray();
     QCOMPARE(::labels(sections), labels);
     QCOMPARE(::texts(sections), texts);
+    // Kept sections keep their ids.
+    if (!sections.isEmpty())
+        QCOMPARE(sections[0][u"id"_s], pasted.data()[u"sections"_s][0][u"id"_s]);
     QCOMPARE(call("GET", songsPath(u"/"_s) + id, tokenFor(u"viewer"_s)).data(), edited.data());
 }
 
