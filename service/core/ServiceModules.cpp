@@ -10,6 +10,7 @@
 #include "seminary/SeminaryModule.h"
 #include "storage/StorageModule.h"
 #include "users/UsersModule.h"
+#include "worship/WorshipModule.h"
 
 namespace ServiceModules {
 
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<ServiceModule>> create()
     modules.push_back(std::make_unique<SeminaryModule>());
     modules.push_back(std::make_unique<DevotionalsModule>());
     modules.push_back(std::make_unique<AiModule>());
+    modules.push_back(std::make_unique<WorshipModule>());
     return modules;
 }
 

@@ -5,6 +5,7 @@
 const QString OrgFeatures::chat = QStringLiteral("chat");
 const QString OrgFeatures::seminary = QStringLiteral("seminary");
 const QString OrgFeatures::aiAssistant = QStringLiteral("aiAssistant");
+const QString OrgFeatures::worship = QStringLiteral("worship");
 const QString OrgFeatures::disabled = QStringLiteral("Esta sección no está habilitada en la organización");
 
 const QStringList &OrgFeatures::keys()

@@ -17,6 +17,7 @@ public:
     static const QString chat;
     static const QString seminary;
     static const QString aiAssistant;
+    static const QString worship;
     static const QString disabled;
 
     // The nine feature keys, in the settings screen's order (pastoral last).

@@ -31,6 +31,8 @@ inline const QHash<QString, QString> &demoIds()
                 + SeedContext::id(
                     QStringLiteral("lesson/%1/5")
                         .arg(SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe")))))},
+        // A demo song of the church, with sections.
+        {QStringLiteral("songId"), SeedContext::id(QStringLiteral("song/iglesia/santo-santo-santo"))},
         // Lesson videos have random ids: this one names none.
         {QStringLiteral("videoId"), QStringLiteral("0123456789abcdef0123456789abcdef")},
         // A cover's name; covers have random ids, so this one names none.

@@ -39,6 +39,14 @@ struct Body
     QList<int> alsoRefusedWith;
 };
 
+// The song form's members.
+QList<Member> songMembers()
+{
+    return {{u"title"_s, Kind::Text}, {u"author"_s, Kind::Text, true}, {u"musicalKey"_s, Kind::Text, true},
+        {u"tempo"_s, Kind::Number, true}, {u"category"_s, Kind::Text, true}, {u"lyrics"_s, Kind::Text, true},
+        {u"notes"_s, Kind::Text, true}};
+}
+
 // The JSON body of every route that is not a GET, by "METHOD pattern"; {} for one that reads none.
 const QHash<QString, Body> &bodies()
 {
@@ -86,6 +94,17 @@ const QHash<QString, Body> &bodies()
         {u"POST /api/organizations/{orgId}/ai/conversations/{aiConversationId}/messages"_s,
             {{{u"message"_s, u"Juan 3:16"_s}}, {{u"message"_s, Kind::Text}}}},
         {u"DELETE /api/organizations/{orgId}/ai/conversations/{aiConversationId}"_s, {}},
+        {u"POST /api/organizations/{orgId}/worship/songs"_s,
+            {{{u"title"_s, u"Canto nuevo"_s}}, songMembers()}},
+        {u"PATCH /api/organizations/{orgId}/worship/songs/{songId}"_s,
+            {{{u"title"_s, u"Santo, Santo, Santo"_s}}, songMembers()}},
+        {u"DELETE /api/organizations/{orgId}/worship/songs/{songId}"_s, {}},
+        {u"POST /api/organizations/{orgId}/worship/songs/import"_s,
+            {{{u"title"_s, u"Canto pegado"_s}, {u"rawText"_s, u"Coro:\nAleluya"_s}},
+                {{u"title"_s, Kind::Text}, {u"author"_s, Kind::Text, true}, {u"category"_s, Kind::Text, true},
+                    {u"rawText"_s, Kind::Text}}}},
+        // A multipart form, not JSON: only the unreadable body applies.
+        {u"POST /api/organizations/{orgId}/worship/songs/import-file"_s, {}},
         // An empty list is a submission too (the time ran out before any answer).
         {u"POST /api/organizations/{orgId}/quizzes/{quizId}/attempts"_s,
             {{{u"answers"_s, QJsonArray {}}}, {{u"answers"_s, Kind::List}}}},
@@ -111,6 +130,8 @@ const QHash<QString, QList<QueryKey>> &queries()
         {u"GET /api/organizations/{orgId}/courses"_s,
             {{u"enrolled"_s, u"true"_s}, {u"instructor"_s, u"me"_s}}},
         {u"GET /api/organizations/{orgId}/quizzes"_s, {{u"lessonId"_s, demoIds().value(u"lessonId"_s)}}},
+        // The search text `q` is any text: only the category has values to refuse.
+        {u"GET /api/organizations/{orgId}/worship/songs"_s, {{u"category"_s, u"hymn"_s}}},
     };
     return table;
 }

@@ -1,0 +1,178 @@
+#include "Songs.h"
+
+#include "db/Database.h"
+
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+QVariant nullable(const QString &text)
+{
+    return text.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+QJsonValue jsonText(const QVariant &value)
+{
+    return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value.toString());
+}
+
+QString text(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+Songs::Songs(Database &db)
+    : m_db(db)
+{
+}
+
+QString Songs::fold(QStringView text)
+{
+    const QString decomposed = text.toString().toLower().normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_SpacingCombining
+            && c.category() != QChar::Mark_Enclosing)
+            folded.append(c);
+    }
+    return folded.simplified();
+}
+
+QJsonArray Songs::list(const QString &organizationId, const QString &query, const QString &category)
+{
+    const QString needle = fold(query);
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT id, title, author, musical_key, category FROM songs"
+                                           " WHERE organization_id = ? ORDER BY folded_title, title, id"),
+        {organizationId});
+    QJsonArray items;
+    while (q.next()) {
+        if (!category.isEmpty() && q.value(4).toString() != category)
+            continue;
+        if (!needle.isEmpty() && !fold(q.value(1).toString()).contains(needle)
+            && !fold(text(q.value(2))).contains(needle))
+            continue;
+        items.append(QJsonObject {{QStringLiteral("id"), q.value(0).toString()},
+            {QStringLiteral("title"), q.value(1).toString()},
+            {QStringLiteral("author"), jsonText(q.value(2))},
+            {QStringLiteral("musicalKey"), jsonText(q.value(3))},
+            {QStringLiteral("category"), jsonText(q.value(4))}});
+    }
+    return items;
+}
+
+std::optional<Songs::Song> Songs::find(const QString &organizationId, const QString &songId)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT title, author, musical_key, tempo, category, notes, lyrics"
+                                           " FROM songs WHERE id = ? AND organization_id = ?"),
+        {songId, organizationId});
+    if (!q.next())
+        return std::nullopt;
+    Song song {q.value(0).toString(), text(q.value(1)), text(q.value(2)), std::nullopt, text(q.value(4)),
+        text(q.value(5)), text(q.value(6))};
+    if (!q.value(3).isNull())
+        song.tempo = q.value(3).toLongLong();
+    return song;
+}
+
+QList<Songs::Section> Songs::sections(const QString &songId)
+{
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT label, lyrics, id FROM song_sections WHERE song_id = ? ORDER BY position, id"),
+        {songId});
+    QList<Section> sections;
+    while (q.next())
+        sections.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return sections;
+}
+
+std::optional<QJsonObject> Songs::record(const QString &organizationId, const QString &songId)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT title, author, musical_key, tempo, category, notes, lyrics"
+                                           " FROM songs WHERE id = ? AND organization_id = ?"),
+        {songId, organizationId});
+    if (!q.next())
+        return std::nullopt;
+    QJsonArray sections;
+    QSqlQuery s = m_db.exec(QStringLiteral("SELECT id, label, lyrics FROM song_sections WHERE song_id = ?"
+                                           " ORDER BY position, id"),
+        {songId});
+    while (s.next()) {
+        sections.append(QJsonObject {{QStringLiteral("id"), s.value(0).toString()},
+            {QStringLiteral("label"), s.value(1).toString()},
+            {QStringLiteral("lyrics"), s.value(2).toString()}});
+    }
+    return QJsonObject {{QStringLiteral("id"), songId}, {QStringLiteral("title"), q.value(0).toString()},
+        {QStringLiteral("author"), jsonText(q.value(1))},
+        {QStringLiteral("musicalKey"), jsonText(q.value(2))},
+        {QStringLiteral("tempo"), q.value(3).isNull() ? QJsonValue() : QJsonValue(q.value(3).toLongLong())},
+        {QStringLiteral("category"), jsonText(q.value(4))}, {QStringLiteral("notes"), jsonText(q.value(5))},
+        {QStringLiteral("lyrics"), jsonText(q.value(6))}, {QStringLiteral("sections"), sections}};
+}
+
+void Songs::create(const QString &id, const QString &organizationId, const QString &userId, const Song &song,
+    const QList<Section> &sections, qint64 now)
+{
+    m_db.transaction([&] {
+        m_db.exec(QStringLiteral("INSERT INTO songs (id, organization_id, title, folded_title, author,"
+                                 " musical_key, tempo, category, notes, lyrics, created_by, created_at,"
+                                 " updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, organizationId, song.title, fold(song.title), nullable(song.author),
+                nullable(song.musicalKey),
+                song.tempo ? QVariant(*song.tempo) : QVariant(QMetaType(QMetaType::LongLong)),
+                nullable(song.category), nullable(song.notes), nullable(song.lyrics), nullable(userId), now,
+                now});
+        writeSections(id, sections);
+    });
+}
+
+void Songs::update(
+    const QString &songId, const Song &song, const std::optional<QList<Section>> &sections, qint64 now)
+{
+    m_db.transaction([&] {
+        m_db.exec(
+            QStringLiteral("UPDATE songs SET title = ?, folded_title = ?, author = ?, musical_key = ?,"
+                           " tempo = ?, category = ?, notes = ?, lyrics = ?, updated_at = ? WHERE id = ?"),
+            {song.title, fold(song.title), nullable(song.author), nullable(song.musicalKey),
+                song.tempo ? QVariant(*song.tempo) : QVariant(QMetaType(QMetaType::LongLong)),
+                nullable(song.category), nullable(song.notes), nullable(song.lyrics), now, songId});
+        if (sections) {
+            m_db.exec(QStringLiteral("DELETE FROM song_sections WHERE song_id = ?"), {songId});
+            writeSections(songId, *sections);
+        }
+    });
+}
+
+void Songs::writeSections(const QString &songId, const QList<Section> &sections)
+{
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        m_db.exec(
+            QStringLiteral(
+                "INSERT INTO song_sections (id, song_id, position, label, lyrics) VALUES (?, ?, ?, ?, ?)"),
+            {sections.at(i).id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                         : sections.at(i).id,
+                songId, qint64(i), sections.at(i).label, sections.at(i).lyrics});
+    }
+}
+
+void Songs::remove(const QString &songId)
+{
+    m_db.transaction([&] {
+        m_db.exec(QStringLiteral("DELETE FROM song_sections WHERE song_id = ?"), {songId});
+        m_db.exec(QStringLiteral("DELETE FROM songs WHERE id = ?"), {songId});
+    });
+}
+
+QSet<QString> Songs::foldedTitles(const QString &organizationId)
+{
+    QSet<QString> titles;
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT folded_title FROM songs WHERE organization_id = ?"), {organizationId});
+    while (q.next())
+        titles.insert(q.value(0).toString());
+    return titles;
+}
