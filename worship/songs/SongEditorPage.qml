@@ -46,8 +46,10 @@ Page {
             text: form.errorText
         }
 
+        // Hidden by opacity while loading: a text area filled while invisible draws nothing later.
         Flow {
-            visible: !form.loading
+            opacity: form.loading ? 0 : 1
+            enabled: !form.loading
             width: parent.width
             spacing: 24
             readonly property bool wide: width >= 900
@@ -122,6 +124,7 @@ Page {
                                 width: lyricsFlick.width
                                 padding: 12
                                 text: form.lyrics
+                                textFormat: TextEdit.PlainText
                                 wrapMode: TextEdit.Wrap
                                 color: Style.text
                                 selectionColor: Style.amber300
