@@ -84,6 +84,13 @@ QByteArray databaseWithWordTable()
     });
 }
 
+QByteArray databaseInWalMode()
+{
+    return sqliteFile({QStringLiteral("PRAGMA journal_mode=WAL"),
+        QStringLiteral("CREATE TABLE song (title TEXT, author TEXT, words TEXT)"),
+        QStringLiteral("INSERT INTO song VALUES ('Diario', 'A', 'Coro\nLa')")});
+}
+
 // The result as text, so a table row states the whole expected outcome.
 QString dump(const SongFileResult &result)
 {
@@ -147,6 +154,7 @@ private slots:
     void refusesFaults();
     void rtfToText_data();
     void rtfToText();
+    void leavesNoFiles();
     void survivesMutations();
 };
 
@@ -173,6 +181,12 @@ void TestServiceSongFiles::readsSongs_data()
                           "bridge (Puente): fuego\n"
                           "outro (Outro): amén\n"
                           "x1 (x1): otro");
+    QTest::newRow("OpenLyrics in Windows-1252, words of the first language")
+        << "a.xml"
+        << QByteArray("<song><properties><titles><title>Canci\xf3n</title></titles></properties><lyrics>"
+                      "<verse name=\"v1\" lang=\"es\"><lines>Se\xf1or</lines></verse>"
+                      "<verse name=\"v1\" lang=\"en\"><lines>Lord</lines></verse></lyrics></song>")
+        << QStringLiteral("# Canción |  |  | - | -\nverse_1 (Verso 1): Señor");
     QTest::newRow("ChordPro, two songs")
         << "two-songs.cho" << fixture(QStringLiteral("two-songs.cho"))
         << QStringLiteral("# Digno eres | Autor Uno | D | 80 | acordes\n"
@@ -186,8 +200,8 @@ void TestServiceSongFiles::readsSongs_data()
                           "chorus (Coro): Gloria /  / a ti\n"
                           "chorus_2 (Coro final): Fin");
     QTest::newRow("ChordPro by content, short directives")
-        << "canto.txt" << QByteArray("{t:Breve}\n{sov}\n[E]Uno\n{eov}\n{c: Puente}\nDos\n")
-        << QStringLiteral("# Breve |  |  | - | acordes\nverse_1 (Verso 1): [E]Uno\nbridge (Puente): Dos");
+        << "canto.txt" << QByteArray("{t:Breve}\n{tempo 96 bpm}\n{sov}\n[E]Uno\n{eov}\n{c: Puente}\nDos\n")
+        << QStringLiteral("# Breve |  |  | 96 | acordes\nverse_1 (Verso 1): [E]Uno\nbridge (Puente): Dos");
     QTest::newRow("plain text in Windows-1252")
         << "gracia.txt" << fixture(QStringLiteral("windows-1252.txt"))
         << QStringLiteral("# Sublime gracia |  |  | - | -\n"
@@ -206,6 +220,8 @@ void TestServiceSongFiles::readsSongs_data()
                           "# Sin secciones |  |  | - | -\n"
                           "verse_1 (Verso 1): Uno / dos\n"
                           "verse_2 (Verso 2): Tres");
+    QTest::newRow("database in write-ahead-log mode")
+        << "a.db" << databaseInWalMode() << QStringLiteral("# Diario | A |  | - | -\nchorus (Coro): La");
     QTest::newRow("database, word table") << "canciones.sqlite" << databaseWithWordTable()
                                           << QStringLiteral("# Primero | Uno |  | - | acordes\n"
                                                             "verse_1 (Verso 1): [C]Uno\n"
@@ -312,6 +328,25 @@ void TestServiceSongFiles::rtfToText()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
     QCOMPARE(songimport::rtfToText(rtf), text);
+}
+
+// The private copy of a database goes, and SQLite leaves nothing beside it (a log database would
+// get -wal and -shm files).
+void TestServiceSongFiles::leavesNoFiles()
+{
+    const QByteArray wal = databaseInWalMode();
+    const QByteArray plain = databaseWithWordTable();
+    QTemporaryDir dir;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const SongFileResult fromWal = readSongFile(wal, QStringLiteral("a.db"));
+    const SongFileResult fromPlain = readSongFile(plain, QStringLiteral("a.db"));
+    qputenv("TMPDIR", oldTemp);
+    QCOMPARE(fromWal.songs.size(), 1);
+    QCOMPARE(fromPlain.songs.size(), 2);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
 }
 
 // Every fixture, each mutated 2 000 times with a fixed seed: a result or an error, never both or none.

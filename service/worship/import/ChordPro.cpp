@@ -22,7 +22,8 @@ std::optional<Directive> parseDirective(const QString &line)
         return std::nullopt;
     const QString inner = trimmed.mid(1, trimmed.size() - 2).trimmed();
     qsizetype cut = inner.indexOf(u':');
-    const qsizetype space = inner.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    const qsizetype space = inner.indexOf(blank);
     if (cut < 0 || (space >= 0 && space < cut))
         cut = space;
     Directive d;
@@ -194,10 +195,11 @@ SongFileResult readChordPro(const QString &text)
         } else if (name == u"key") {
             b.song.musicalKey = value;
         } else if (name == u"tempo") {
-            bool ok = false;
-            const int tempo = value.toInt(&ok);
-            if (ok && tempo > 0)
-                b.song.tempo = tempo;
+            // "80" or "80 bpm"
+            static const QRegularExpression number(QStringLiteral("^([0-9]{1,4})\\b"));
+            const auto match = number.match(value);
+            if (match.hasMatch() && match.captured(1).toInt() > 0)
+                b.song.tempo = match.captured(1).toInt();
         } else if (name.startsWith(u"start_of_")) {
             const QString kind = name.mid(9);
             b.startSection(

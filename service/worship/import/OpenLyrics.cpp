@@ -72,6 +72,7 @@ QString tidyLines(const QString &raw)
 struct Verse
 {
     QString name;
+    QString lang;
     QString lyrics;
 };
 
@@ -80,11 +81,13 @@ void readVerse(QXmlStreamReader &xml, Verse &verse)
 {
     QStringList blocks;
     QString current;
+    int depth = 0; // elements open inside the verse
     int linesDepth = 0;
     int skipDepth = 0;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
+            ++depth;
             const auto name = xml.name();
             if (skipDepth > 0) {
                 ++skipDepth;
@@ -100,13 +103,13 @@ void readVerse(QXmlStreamReader &xml, Verse &verse)
                     current += u'[' + chord + u']';
             }
         } else if (token == QXmlStreamReader::EndElement) {
+            if (depth-- == 0)
+                break; // the verse's own end
             if (skipDepth > 0) {
                 --skipDepth;
                 continue;
             }
             const auto name = xml.name();
-            if (name == u"verse")
-                break;
             if (name == u"lines" && linesDepth > 0 && --linesDepth == 0) {
                 blocks.append(tidyLines(current));
                 current.clear();
@@ -163,7 +166,8 @@ SongFileResult readOpenLyrics(const QByteArray &bytes)
             }
             const QString parent = path.isEmpty() ? QString() : path.last();
             if (name == u"verse" && parent == u"lyrics") {
-                Verse verse {xml.attributes().value(QLatin1String("name")).toString().trimmed(), {}};
+                Verse verse {xml.attributes().value(QLatin1String("name")).toString().trimmed(),
+                    xml.attributes().value(QLatin1String("lang")).toString().trimmed(), {}};
                 readVerse(xml, verse);
                 if (xml.hasError())
                     break;
@@ -212,6 +216,10 @@ SongFileResult readOpenLyrics(const QByteArray &bytes)
     if (song.title.isEmpty())
         return {{}, QStringLiteral("OpenLyrics: el canto no tiene título")};
     song.author = authors.join(QStringLiteral(", "));
+
+    // A song written in several languages: the words of the first one only.
+    const QString lang = verses.isEmpty() ? QString() : verses.first().lang;
+    verses.removeIf([&](const Verse &v) { return !v.lang.isEmpty() && !lang.isEmpty() && v.lang != lang; });
 
     QList<const Verse *> chosen;
     for (const QString &name : std::as_const(order)) {

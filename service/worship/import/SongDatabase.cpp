@@ -196,8 +196,15 @@ SongFileResult readSongDatabase(const QByteArray &bytes)
         return {{}, databaseError("el archivo no es una base de datos SQLite")};
 
     // The upload is read from a private copy, opened read-only: nothing in it can be changed or run.
+    // A copy has no write-ahead log beside it, so its pages are all in the file; marking it as a
+    // rollback-journal database keeps SQLite from making -wal and -shm files next to the copy.
+    QByteArray pages = bytes;
+    if (pages.size() >= 20 && pages.at(18) == 2 && pages.at(19) == 2) {
+        pages[18] = 1;
+        pages[19] = 1;
+    }
     QTemporaryFile copy;
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+    if (!copy.open() || copy.write(pages) != pages.size() || !copy.flush())
         return {{}, databaseError("no se pudo copiar el archivo a una ubicación temporal")};
 
     const QString connection

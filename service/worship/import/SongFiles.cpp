@@ -46,14 +46,19 @@ bool looksLikeChordPro(const QString &text)
     return directive.match(text).hasMatch();
 }
 
-bool looksLikeXml(const QByteArray &bytes)
+// "<?xml" is XML whatever the name says; any other "<" start only when the name says nothing else.
+bool looksLikeXml(const QByteArray &bytes, const QString &fileName)
 {
     qsizetype i = 0;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         i = 3;
     while (i < bytes.size() && QChar::isSpace(static_cast<unsigned char>(bytes.at(i))))
         ++i;
-    return i < bytes.size() && bytes.at(i) == '<';
+    const QByteArrayView rest = QByteArrayView(bytes).sliced(i);
+    if (rest.startsWith("<?xml") || hasExtension(fileName, {"xml"}))
+        return true;
+    return rest.startsWith("<")
+        && !hasExtension(fileName, {"txt", "cho", "crd", "pro", "chopro", "chordpro"});
 }
 
 } // namespace
@@ -158,7 +163,7 @@ SongFileResult readSongFile(const QByteArray &bytes, const QString &fileName)
         return readSongDatabase(bytes);
     if (hasExtension(fileName, {"db", "sqlite"}))
         return {{}, QStringLiteral("EasyWorship: el archivo no es una base de datos SQLite")};
-    if (hasExtension(fileName, {"xml"}) || looksLikeXml(bytes))
+    if (looksLikeXml(bytes, fileName))
         return readOpenLyrics(bytes);
     const QString text = decodeText(bytes);
     if (hasExtension(fileName, {"cho", "crd", "pro", "chopro", "chordpro"}) || looksLikeChordPro(text))
