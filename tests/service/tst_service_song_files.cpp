@@ -200,13 +200,20 @@ void TestServiceSongFiles::readsSongs_data()
                           "chorus (Coro): Gloria /  / a ti\n"
                           "chorus_2 (Coro final): Fin");
     QTest::newRow("ChordPro by content, short directives")
-        << "canto.txt" << QByteArray("{t:Breve}\n{tempo 96 bpm}\n{sov}\n[E]Uno\n{eov}\n{c: Puente}\nDos\n")
-        << QStringLiteral("# Breve |  |  | 96 | acordes\nverse_1 (Verso 1): [E]Uno\nbridge (Puente): Dos");
+        << "canto.txt"
+        << QByteArray(
+               "{t:Breve}\n{tempo 96 bpm}\n{sov}\n[E]Uno\n{eov}\n{sot}\ne|--3--|\n\n{eot}\n{c: Puente}\nDos\n"
+               "{start_of_intro}\n[A]Tres\n{end_of_intro}\n")
+        << QStringLiteral("# Breve |  |  | 96 | acordes\nverse_1 (Verso 1): [E]Uno\nbridge (Puente): Dos\n"
+                          "intro (Intro): [A]Tres");
     QTest::newRow("plain text in Windows-1252")
         << "gracia.txt" << fixture(QStringLiteral("windows-1252.txt"))
         << QStringLiteral("# Sublime gracia |  |  | - | -\n"
                           "verse_1 (Verso 1): Sublime gracia del Señor / \u201cque a mí\u201d\n"
                           "chorus (Coro): Alegría");
+    QTest::newRow("Windows-1252 text whose only accent is its last byte")
+        << "a.txt" << QByteArray("Gloria\nCoro\nAm\xe9")
+        << QStringLiteral("# Gloria |  |  | - | -\nchorus (Coro): Amé");
     QTest::newRow("plain text opening with a tag takes the file name")
         << "carpeta/Mi canto.txt" << QByteArray("\n  Coro:\nx\nVerso 2\n[C]y\n")
         << QStringLiteral("# Mi canto |  |  | - | acordes\nchorus (Coro): x\nverse_2 (Verso 2): [C]y");
@@ -320,6 +327,8 @@ void TestServiceSongFiles::rtfToText_data()
         << QByteArray("{\\rtf1 \\u233\\'e9t\\'e9}") << QStringLiteral("été");
     QTest::newRow("nested skipped groups")
         << QByteArray("{\\rtf1{\\*\\x{a}b}{\\info{\\title T}}c\\line d}") << QStringLiteral("c\nd");
+    QTest::newRow("raw UTF-8 and raw Windows-1252 bytes")
+        << QByteArray("{\\rtf1 Se\xc3\xb1or\\par Se\xf1or}") << QStringLiteral("Señor\nSeñor");
     QTest::newRow("not RTF at all") << QByteArray("Uno\r\ndos") << QStringLiteral("Uno\ndos");
 }
 

@@ -45,10 +45,18 @@ std::optional<Directive> parseDirective(const QString &line)
         {QStringLiteral("eoc"), QStringLiteral("end_of_chorus")},
         {QStringLiteral("sob"), QStringLiteral("start_of_bridge")},
         {QStringLiteral("eob"), QStringLiteral("end_of_bridge")},
+        {QStringLiteral("sot"), QStringLiteral("start_of_tab")},
+        {QStringLiteral("eot"), QStringLiteral("end_of_tab")},
+        {QStringLiteral("sog"), QStringLiteral("start_of_grid")},
+        {QStringLiteral("eog"), QStringLiteral("end_of_grid")},
     };
     d.name = shortForms.value(d.name, d.name);
     return d;
 }
+
+// Environments that hold no words: tablature, chord grids, notation, images.
+const QStringList kSkippedKinds = {QStringLiteral("tab"), QStringLiteral("grid"), QStringLiteral("abc"),
+    QStringLiteral("ly"), QStringLiteral("svg"), QStringLiteral("textblock")};
 
 // "{start_of_verse: Verso 2}" and "{start_of_verse label="Verso 2"}" both name the section.
 QString environmentLabel(const QString &value)
@@ -71,13 +79,18 @@ public:
         return song.title.isEmpty() && song.sections.isEmpty() && artists.isEmpty() && composers.isEmpty();
     }
 
-    // An environment of the given kind ("verse", "chorus", "bridge") starts; the label may name it.
+    // An environment of the given kind ("verse", "chorus", "bridge", "intro"...) starts; the label may
+    // name it.
     void startSection(const QString &kind, const QString &label)
     {
         closeStanza();
         QString key = sectionKeyForName(label);
-        if (key.isEmpty())
+        if (key.isEmpty() && (kind == u"verse" || kind == u"chorus" || kind == u"bridge"))
             key = nextKey(kind);
+        if (key.isEmpty()) // a section of its own kind, such as {start_of_intro}
+            key = sectionKeyForName(kind);
+        if (key.isEmpty())
+            key = nextKey(QStringLiteral("verse"));
         m_key = key;
         m_label = label.section(u':', 0, 0).trimmed();
         m_inEnvironment = true;
@@ -166,11 +179,14 @@ private:
 SongFileResult readChordPro(const QString &text)
 {
     QList<SongBuilder> builders(1);
+    bool skipping = false; // inside tablature, a grid or notation: no words there
     for (const QString &line : text.split(u'\n')) {
         SongBuilder &b = builders.last();
         if (line.startsWith(u'#'))
             continue;
         const auto directive = parseDirective(line);
+        if (skipping && (!directive || !directive->name.startsWith(u"end_of_")))
+            continue;
         if (!directive) {
             b.addLine(line);
             continue;
@@ -202,11 +218,15 @@ SongFileResult readChordPro(const QString &text)
                 b.song.tempo = match.captured(1).toInt();
         } else if (name.startsWith(u"start_of_")) {
             const QString kind = name.mid(9);
-            b.startSection(
-                kind == u"verse" || kind == u"chorus" || kind == u"bridge" ? kind : QStringLiteral("verse"),
-                environmentLabel(value));
+            if (kSkippedKinds.contains(kind))
+                skipping = true;
+            else
+                b.startSection(kind, environmentLabel(value));
         } else if (name.startsWith(u"end_of_")) {
-            b.endSection();
+            if (skipping)
+                skipping = false;
+            else
+                b.endSection();
         } else if (name == u"chorus") {
             b.repeatChorus();
         } else if (name == u"comment") {

@@ -133,7 +133,7 @@ SongFileResult readOpenLyrics(const QByteArray &bytes)
 {
     QXmlStreamReader xml;
     // Bytes that are not UTF-8 are read as Windows-1252 text, whatever the declaration says.
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(utf8.decode(bytes));
     if (utf8.hasError())
         xml.addData(decodeText(bytes));

@@ -122,7 +122,18 @@ QString rtfToText(const QByteArray &rtf)
         } else if (c == '\r' || c == '\n') {
             continue;
         } else if (c != '\\') {
-            put(cp1252(static_cast<unsigned char>(c)));
+            if (static_cast<unsigned char>(c) < 0x80) {
+                put(QChar::fromLatin1(c));
+                continue;
+            }
+            // Raw non-ASCII bytes (a database that kept the words as UTF-8 text): the run decoded
+            // as any text is.
+            qsizetype end = i;
+            while (end < size && static_cast<unsigned char>(rtf.at(end)) >= 0x80)
+                ++end;
+            for (const QChar decoded : decodeText(rtf.mid(i, end - i)))
+                put(decoded);
+            i = end - 1;
         } else if (i + 1 < size) {
             const char next = rtf.at(++i);
             if (next == '\'' && i + 2 < size && isHex(rtf.at(i + 1)) && isHex(rtf.at(i + 2))) {

@@ -65,7 +65,7 @@ bool looksLikeXml(const QByteArray &bytes, const QString &fileName)
 
 QString decodeText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = fromCp1252(bytes);
