@@ -329,6 +329,8 @@ void TestServiceSongFiles::rtfToText_data()
         << QByteArray("{\\rtf1{\\*\\x{a}b}{\\info{\\title T}}c\\line d}") << QStringLiteral("c\nd");
     QTest::newRow("raw UTF-8 and raw Windows-1252 bytes")
         << QByteArray("{\\rtf1 Se\xc3\xb1or\\par Se\xf1or}") << QStringLiteral("Señor\nSeñor");
+    QTest::newRow("groups nested past any editor") << QByteArray("{\\rtf1 ") + QByteArray(300, '{') + "x"
+            + QByteArray(300, '}') + "{\\*\\g z}y}" << QStringLiteral("xy");
     QTest::newRow("not RTF at all") << QByteArray("Uno\r\ndos") << QStringLiteral("Uno\ndos");
 }
 

@@ -11,6 +11,8 @@ namespace songimport {
 
 namespace {
 
+constexpr qsizetype kMaxGroupDepth = 256;
+
 struct RtfState
 {
     bool skip = false;
@@ -100,6 +102,7 @@ QString rtfToText(const QByteArray &rtf)
     QString out;
     QList<RtfState> stack;
     RtfState state;
+    qsizetype deeper = 0; // groups opened past kMaxGroupDepth
     int fallbackLeft = 0; // \uN fallback characters still to drop
     const qsizetype size = rtf.size();
     auto put = [&](QChar c) {
@@ -113,10 +116,17 @@ QString rtfToText(const QByteArray &rtf)
     for (qsizetype i = 0; i < size; ++i) {
         const char c = rtf.at(i);
         if (c == '{') {
-            stack.append(state);
+            // Groups deeper than any editor writes share their parent's state, so a file of
+            // braces costs no memory per brace.
+            if (stack.size() < kMaxGroupDepth)
+                stack.append(state);
+            else
+                ++deeper;
             fallbackLeft = 0;
         } else if (c == '}') {
-            if (!stack.isEmpty())
+            if (deeper > 0)
+                --deeper;
+            else if (!stack.isEmpty())
                 state = stack.takeLast();
             fallbackLeft = 0;
         } else if (c == '\r' || c == '\n') {
