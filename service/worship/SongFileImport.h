@@ -7,17 +7,13 @@
 
 #include <functional>
 
-// Reads the songs of an uploaded file. The module takes the reader it is given, so the file
-// formats live in their own library.
+// Reads the songs of an uploaded file. The module takes the reader it is given (tests give their
+// own), so the file formats live in their own library (worship/import).
 using SongFileReader = std::function<SongFileResult(const QByteArray &bytes, const QString &fileName)>;
 
 namespace SongFileImport {
 
-// Plain text: the first non-blank line is the title, the rest goes through the section tags
-// ("Verso 1:", "Coro"...). Other formats are refused with a Spanish reason.
-SongFileResult readPlainText(const QByteArray &bytes, const QString &fileName);
-
-// The reader the service uses.
+// The reader the service uses: OpenLyrics, ChordPro, plain text and song databases.
 SongFileReader defaultReader();
 
 } // namespace SongFileImport
