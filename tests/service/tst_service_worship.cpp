@@ -407,14 +407,18 @@ void TestServiceWorship::fileImport()
     QCOMPARE(song[u"lyrics"_s].toString(), u"[G]Santo es el [D]Señor\n\nAleluya"_s);
 
     // Duplicates by folded title (case, accents, blanks), and songs without words, are skipped.
-    const QList<QByteArray> skipped {text, "  SANTO,   santo, SANTÓ \nVerso 1\nOtra letra",
-        "Solo un título\n\n", "Solo acordes\n[G] [D] [Em]"};
+    const QList<QByteArray> skipped {
+        text, "  SANTO,   santo, SANTÓ \nVerso 1\nOtra letra", "Solo acordes\n[G] [D] [Em]"};
     for (const QByteArray &file : skipped) {
         const auto again = upload({}, "otro.txt", file);
         QCOMPARE(again.status, 200);
         QCOMPARE(again.data(), QJsonObject({{u"imported"_s, 0}, {u"total"_s, 1}, {u"skipped"_s, 1}}));
     }
-    // A file the reader refuses: its text, nothing stored.
+    // A title without words is no song at all: refused, like any file the reader refuses, with
+    // its text and nothing stored.
+    const auto wordless = upload({}, "otro.txt", "Solo un título\n\n");
+    QCOMPARE(wordless.status, 422);
+    QCOMPARE(songCount(), before + 1);
     const auto refused = upload({}, "cantos.xml", "<song/>");
     QCOMPARE(refused.status, 422);
     QVERIFY(!refused.error().isEmpty());
