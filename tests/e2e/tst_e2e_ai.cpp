@@ -20,24 +20,9 @@ const QString kLesson = QStringLiteral(
     "/organizations/%1/seminary/cartas-de-pablo/lessons/96a3d8e8-5153-5f86-80fd-ab819904f4ee")
                             .arg(kOrg);
 
-QQuickItem *find(const QString &name)
-{
-    return qobject_cast<QQuickItem *>(marevo::test::named(name));
-}
-
-template<typename T> T *controller(const char *page, const char *name)
-{
-    QQuickItem *item = find(QString::fromLatin1(page));
-    return item ? item->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-}
-
-bool click(QQuickItem *target)
-{
-    if (!target || !target->isVisible())
-        return false;
-    QMetaObject::invokeMethod(target, "clicked");
-    return true;
-}
+using marevo::test::click;
+using marevo::test::controller;
+using marevo::test::find;
 
 // Types into the focused question box and presses Enter.
 void ask(const QString &question)

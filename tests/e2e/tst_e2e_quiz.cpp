@@ -20,24 +20,9 @@ const QString kCourse
     = QStringLiteral("/organizations/74821ed6-6a2c-509a-8953-e6326782316a/seminary/cartas-de-pablo");
 const QString kQuizLesson = kCourse + QStringLiteral("/lessons/9f8c2048-3264-59dc-bc0f-ade6a30cbf11");
 
-QQuickItem *find(const QString &name)
-{
-    return qobject_cast<QQuickItem *>(marevo::test::named(name));
-}
-
-template<typename T> T *controller(const char *page, const char *name)
-{
-    QQuickItem *item = find(QString::fromLatin1(page));
-    return item ? item->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-}
-
-bool click(QQuickItem *target)
-{
-    if (!target || !target->isVisible())
-        return false;
-    QMetaObject::invokeMethod(target, "clicked");
-    return true;
-}
+using marevo::test::click;
+using marevo::test::controller;
+using marevo::test::find;
 
 QQuickItem *inside(QQuickItem *root, const QString &name)
 {

@@ -18,24 +18,9 @@ using marevo::test::waitFor;
 const QString kSeminary = QStringLiteral("Seminario Bíblico Monte Sion");
 const QString kCourse = QStringLiteral("Teología básica");
 
-QQuickItem *find(const QString &name)
-{
-    return qobject_cast<QQuickItem *>(marevo::test::named(name));
-}
-
-template<typename T> T *controller(const char *page, const char *name)
-{
-    QQuickItem *item = find(QString::fromLatin1(page));
-    return item ? item->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-}
-
-bool click(QQuickItem *target)
-{
-    if (!target || !target->isVisible())
-        return false;
-    QMetaObject::invokeMethod(target, "clicked");
-    return true;
-}
+using marevo::test::click;
+using marevo::test::controller;
+using marevo::test::find;
 
 QString seminaryId()
 {

@@ -87,6 +87,28 @@ inline QObject *named(const QString &name)
     return mainWindow() ? findNamed(rootItem(mainWindow()), name) : nullptr;
 }
 
+// An item of the window by object name.
+inline QQuickItem *find(const QString &name)
+{
+    return qobject_cast<QQuickItem *>(named(name));
+}
+
+// A screen's controller: a child of the page item with that object name.
+template<typename T> T *controller(const char *page, const char *name)
+{
+    QQuickItem *item = find(QString::fromLatin1(page));
+    return item ? item->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Presses a shown button as its click would; false when it is missing or hidden.
+inline bool click(QQuickItem *target)
+{
+    if (!target || !target->isVisible())
+        return false;
+    QMetaObject::invokeMethod(target, "clicked");
+    return true;
+}
+
 inline bool showing(const QString &name)
 {
     auto *item = qobject_cast<QQuickItem *>(named(name));
