@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QtTest>
+#include <cmath>
 
 using namespace marevo::worship;
 using namespace marevo::worship::css;
@@ -392,6 +393,46 @@ private slots:
             mean += big.data[i];
         mean /= 64 * 64;
         QVERIFY2(mean > 0.4 && mean < 0.6, qPrintable(QString::number(mean)));
+    }
+
+    void filterParametersBeyondAnyInt()
+    {
+        // Frequencies, tiles, octaves and deviations from stored markup can put lattice
+        // coordinates and box windows past any int (found by the fuzzer): the result is still a
+        // finite image in range, and the noise still repeats with a huge stitched tile.
+        struct Case
+        {
+            double frequency;
+            int octaves;
+            bool stitch;
+            QRectF tile;
+        };
+        const Case cases[] = {
+            {1e12, 1, false, {}},
+            {-3e9, 4, false, {}},
+            {0.05, 1100, false, {}},
+            {1e12, 40, true, QRectF(-1e15, 0, 1e9, 1e9)},
+            {0.5, 70, true, QRectF(0, 0, 10, 10)},
+        };
+        for (const Case &c : cases) {
+            svg::FloatImage image(6, 3, true);
+            svg::TurbulenceParams p;
+            p.baseFrequencyX = p.baseFrequencyY = c.frequency;
+            p.octaves = c.octaves;
+            p.stitch = c.stitch;
+            p.tile = c.tile;
+            p.offsetX = 1e11;
+            svg::turbulence(image, p);
+            for (float v : image.data)
+                QVERIFY2(std::isfinite(v) && v >= 0 && v <= 1, qPrintable(QString::number(c.frequency)));
+        }
+
+        svg::FloatImage image(5, 5, true);
+        std::fill(image.data.begin(), image.data.end(), 1.0f);
+        image.data[3] = 0.5f;
+        svg::gaussianBlur(image, 3e9, 1e300);
+        for (float v : image.data)
+            QVERIFY(std::isfinite(v) && v >= 0 && v <= 1);
     }
 
     void colourMatrix_data()

@@ -89,27 +89,30 @@ public:
         }
     }
 
+    // Lattice arithmetic is done in doubles: frequencies, tiles and octaves come from stored
+    // markup, so a lattice coordinate can exceed any int (or stop being finite) long before
+    // the noise itself stops being defined.
     struct Stitch
     {
-        int width;
-        int height;
-        int wrapX;
-        int wrapY;
+        double width;
+        double height;
+        double wrapX;
+        double wrapY;
     };
 
     double noise2(int channel, double vx, double vy, const Stitch *stitch) const
     {
         // Lattice points are wrapped for stitching before they are reduced to the table size;
         // reducing first would make the wrap test never true.
-        double t = vx + PerlinN;
-        int bx0 = int(t);
-        int bx1 = bx0 + 1;
-        const double rx0 = t - int(t);
+        double t = std::isfinite(vx) ? vx + PerlinN : 0.0;
+        double bx0 = std::trunc(t);
+        double bx1 = bx0 + 1;
+        const double rx0 = t - bx0;
         const double rx1 = rx0 - 1.0;
-        t = vy + PerlinN;
-        int by0 = int(t);
-        int by1 = by0 + 1;
-        const double ry0 = t - int(t);
+        t = std::isfinite(vy) ? vy + PerlinN : 0.0;
+        double by0 = std::trunc(t);
+        double by1 = by0 + 1;
+        const double ry0 = t - by0;
         const double ry1 = ry0 - 1.0;
         if (stitch) {
             if (bx0 >= stitch->wrapX)
@@ -121,16 +124,14 @@ public:
             if (by1 >= stitch->wrapY)
                 by1 -= stitch->height;
         }
-        bx0 &= BM;
-        bx1 &= BM;
-        by0 &= BM;
-        by1 &= BM;
-        const int i = m_lattice[bx0];
-        const int j = m_lattice[bx1];
-        const int b00 = m_lattice[i + by0];
-        const int b10 = m_lattice[j + by0];
-        const int b01 = m_lattice[i + by1];
-        const int b11 = m_lattice[j + by1];
+        const int i = m_lattice[tableIndex(bx0)];
+        const int j = m_lattice[tableIndex(bx1)];
+        const int y0 = tableIndex(by0);
+        const int y1 = tableIndex(by1);
+        const int b00 = m_lattice[i + y0];
+        const int b10 = m_lattice[j + y0];
+        const int b01 = m_lattice[i + y1];
+        const int b11 = m_lattice[j + y1];
         const double sx = rx0 * rx0 * (3. - 2. * rx0);
         const double sy = ry0 * ry0 * (3. - 2. * ry0);
         const double *q = m_gradient[channel][b00];
@@ -155,6 +156,18 @@ private:
     static constexpr long RandQ = 127773;
     static constexpr long RandR = 2836;
 
+    // The integer lattice coordinate reduced to the table, as "int(coordinate) & BM" would
+    // for coordinates an int can hold (negative ones wrap the same way).
+    static int tableIndex(double coordinate)
+    {
+        if (!std::isfinite(coordinate))
+            return 0;
+        double m = std::fmod(coordinate, double(BSize));
+        if (m < 0)
+            m += BSize;
+        return int(m) & BM;
+    }
+
     static long setupSeed(long seed)
     {
         if (seed <= 0)
@@ -178,9 +191,13 @@ private:
 // Box sizes for a deviation, as the filter algorithm defines them: three boxes of d, or for an
 // even d two boxes offset half a pixel each way and one of d + 1 centred. `d` is 0 below 2.0,
 // where a true Gaussian kernel is used instead.
+// Capped where the box dwarfs any canvas, so that window arithmetic stays inside an int.
 int boxSize(double deviation)
 {
-    return deviation >= 2.0 ? int(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)) : 0;
+    if (!(deviation >= 2.0))
+        return 0;
+    constexpr double cap = 1 << 28;
+    return int(std::min(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5), cap));
 }
 
 std::array<std::pair<int, int>, 3> boxWindows(int d)
@@ -494,10 +511,10 @@ void turbulence(FloatImage &out, const TurbulenceParams &p)
         };
         freqX = adjust(freqX, p.tile.width());
         freqY = adjust(freqY, p.tile.height());
-        stitchStart.width = int(p.tile.width() * freqX + 0.5);
-        stitchStart.wrapX = int(p.tile.x() * freqX + 0x1000 + stitchStart.width);
-        stitchStart.height = int(p.tile.height() * freqY + 0.5);
-        stitchStart.wrapY = int(p.tile.y() * freqY + 0x1000 + stitchStart.height);
+        stitchStart.width = std::trunc(p.tile.width() * freqX + 0.5);
+        stitchStart.wrapX = std::trunc(p.tile.x() * freqX + 0x1000 + stitchStart.width);
+        stitchStart.height = std::trunc(p.tile.height() * freqY + 0.5);
+        stitchStart.wrapY = std::trunc(p.tile.y() * freqY + 0x1000 + stitchStart.height);
     }
     const int octaves = std::max(0, p.octaves);
     for (int py = 0; py < out.height; ++py) {
