@@ -25,12 +25,10 @@ Rectangle {
         id: flick
         anchors.fill: parent
         clip: true
-        contentHeight: area.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
-        T.TextArea {
+        T.TextArea.flickable: T.TextArea {
             id: area
             objectName: "aiQuestion"
-            width: flick.width
             padding: 12
             enabled: !box.disabled
             wrapMode: TextEdit.Wrap

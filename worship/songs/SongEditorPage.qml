@@ -46,7 +46,7 @@ Page {
             text: form.errorText
         }
 
-        // Hidden by opacity while loading: a text area filled while invisible draws nothing later.
+        // Hidden by opacity while loading, so the form keeps its layout when the song arrives.
         Flow {
             opacity: form.loading ? 0 : 1
             enabled: !form.loading
@@ -116,12 +116,10 @@ Page {
                             id: lyricsFlick
                             anchors.fill: parent
                             clip: true
-                            contentHeight: lyricsField.implicitHeight
                             boundsBehavior: Flickable.StopAtBounds
-                            T.TextArea {
+                            T.TextArea.flickable: T.TextArea {
                                 id: lyricsField
                                 objectName: "songLyrics"
-                                width: lyricsFlick.width
                                 padding: 12
                                 text: form.lyrics
                                 textFormat: TextEdit.PlainText

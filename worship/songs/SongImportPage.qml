@@ -102,12 +102,10 @@ Page {
                             id: rawFlick
                             anchors.fill: parent
                             clip: true
-                            contentHeight: rawField.implicitHeight
                             boundsBehavior: Flickable.StopAtBounds
-                            T.TextArea {
+                            T.TextArea.flickable: T.TextArea {
                                 id: rawField
                                 objectName: "importText"
-                                width: rawFlick.width
                                 padding: 12
                                 wrapMode: TextEdit.Wrap
                                 color: Style.text
