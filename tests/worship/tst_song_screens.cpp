@@ -6,6 +6,7 @@
 #include "Await.h"
 #include "FakeService.h"
 #include "OrganizationContext.h"
+#include "SongDeleter.h"
 #include "SongDetailController.h"
 #include "SongFormEditor.h"
 #include "SongImportController.h"
@@ -152,6 +153,34 @@ private slots:
         m_service.on("GET", kSongs + "/zz", {FakeService::json(404, "{}")});
         song.setSongId("zz");
         QTRY_VERIFY_WITH_TIMEOUT(song.notFound(), 20000);
+    }
+
+    void deleteDialog()
+    {
+        // A refused delete shows its reason and stays retryable; a press while the request runs
+        // sends nothing more; success reports the song that was deleted.
+        SongDeleter deleter;
+        QSignalSpy deleted(&deleter, &SongDeleter::deleted);
+        deleter.setProperty("organizationId", "o1");
+        deleter.setProperty("songId", "s1");
+        deleter.setProperty("songTitle", "Santo, Santo, Santo");
+        QCOMPARE(deleter.question(), QString::fromUtf8("¿Eliminar ‘Santo, Santo, Santo’? Esta accion no se puede deshacer."));
+
+        m_service.on("DELETE", kSongs + "/s1", {FakeService::json(403, R"({"error":"Sin permiso"})"),
+                                                   FakeService::json(200, R"({"data":null})")});
+        deleter.remove();
+        QVERIFY(deleter.deleting());
+        deleter.remove();
+        QTRY_VERIFY_WITH_TIMEOUT(!deleter.deleting(), 20000);
+        QCOMPARE(deleter.errorText(), "No se pudo eliminar el canto");
+        QCOMPARE(deleted.size(), 0);
+        QCOMPARE(m_service.requestsTo(kSongs + "/s1").size(), 1);
+
+        deleter.remove();
+        QVERIFY(deleter.errorText().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(deleted.size(), 1, 20000);
+        QCOMPARE(deleted.first().first().toString(), "s1");
+        QCOMPARE(m_service.requestsTo(kSongs + "/s1").size(), 2);
     }
 
     void pasteImport()

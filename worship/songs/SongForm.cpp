@@ -196,4 +196,9 @@ void FileImportFlow::cancel()
     m_state = State::Idle;
 }
 
+QString deleteQuestion(const QString &title)
+{
+    return QStringLiteral("¿Eliminar ‘%1’? Esta accion no se puede deshacer.").arg(title);
+}
+
 } // namespace marevo::worship

@@ -43,6 +43,9 @@ QString importButtonText(int songs); // "Importar 1 canto", "Importar 3 cantos"
 // "Se importaron 1 de 3 cantos (2 omitidos)." — the parenthesis only with skipped songs.
 QString importResultLine(int imported, int total, int skipped);
 
+// The delete dialog's question, the title between typographic single quotes.
+QString deleteQuestion(const QString &title);
+
 // The file tab's states. Every event returns whether a request must go out now.
 class FileImportFlow
 {
