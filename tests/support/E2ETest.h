@@ -3,6 +3,7 @@
 // Header only: an end-to-end test that includes it links the host and shell libraries (and the
 // feature modules its screens need) besides marevo_test_support.
 #include "AppModules.h"
+#include "AppearanceContext.h"
 #include "AuthContext.h"
 #include "HostSettings.h"
 #include "LocalService.h"
@@ -68,6 +69,9 @@ inline int startClient(QQmlApplicationEngine &engine, const QString &startPath)
     marevo::HostSettings::setCurrent(*settings);
     if (!marevo::app::start(engine, startPath).isEmpty())
         return 10;
+    // Pictures of a run in the dark theme, when MAREVO_E2E_THEME asks for it.
+    if (qEnvironmentVariable("MAREVO_E2E_THEME") == u"dark")
+        AppearanceContext::instance()->setTheme(QStringLiteral("dark"));
     if (!mainWindow() || !QTest::qWaitForWindowExposed(mainWindow(), kPageWaitMs))
         return 11;
     if (!waitFor([] { return mainRouter() && !mainRouter()->property("path").toString().isEmpty(); }))
