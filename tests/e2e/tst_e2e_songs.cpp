@@ -46,7 +46,8 @@ QString writeDatabase(const QString &folder)
                  "CREATE TABLE song (title TEXT, author TEXT)",
                  "CREATE TABLE word (song_id INTEGER, words TEXT)",
                  "INSERT INTO song VALUES ('Alba de gracia', 'Autor de prueba')",
-                 "INSERT INTO word VALUES (1, '{\\rtf1{\\fonttbl{\\f0 Arial;}}Verse 1\\par Amanece tu gracia\\par "
+                 "INSERT INTO word VALUES (1, '{\\rtf1{\\fonttbl{\\f0 Arial;}}Verse 1\\par Amanece tu "
+                 "gracia\\par "
                  "\\par Chorus\\par Cantamos al Se\\''f1or}')",
              }) {
             if (!q.exec(QString::fromLatin1(sql)))
@@ -68,18 +69,21 @@ int importFile(const QString &path, int songs)
         return 2;
     auto *importer = controller<SongImportController>("songImportPage", "songImport");
     importer->chooseFiles({QUrl::fromLocalFile(path)});
-    if (!waitFor([&] { return importer->fileState() == u"previewing" && showing(QStringLiteral("filePreview")); }))
+    if (!waitFor(
+            [&] { return importer->fileState() == u"previewing" && showing(QStringLiteral("filePreview")); }))
         return 3;
     if (importer->previewSongs().size() != songs || !importer->fileError().isEmpty())
         return 4;
-    marevo::test::saveShot(QStringLiteral("songs-import-preview-") + QFileInfo(path).suffix() + QStringLiteral(".png"));
+    marevo::test::saveShot(
+        QStringLiteral("songs-import-preview-") + QFileInfo(path).suffix() + QStringLiteral(".png"));
     if (!click(find(QStringLiteral("importFile"))))
         return 5;
     if (!waitFor([&] { return showing(QStringLiteral("importResult")); }))
         return 6;
     if (importer->resultLine() != QStringLiteral("Se importaron %1 de %1 cantos.").arg(songs))
         return 7;
-    marevo::test::saveShot(QStringLiteral("songs-import-result-") + QFileInfo(path).suffix() + QStringLiteral(".png"));
+    marevo::test::saveShot(
+        QStringLiteral("songs-import-result-") + QFileInfo(path).suffix() + QStringLiteral(".png"));
     return 0;
 }
 
@@ -239,8 +243,8 @@ int runPhase(const QString &phase, const QString &)
         return failed;
     if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
         return 13;
-    if (!marevo::test::signInAs(
-            phase == u"manager" ? QStringLiteral("manager@marevo.test") : QStringLiteral("contributor@marevo.test")))
+    if (!marevo::test::signInAs(phase == u"manager" ? QStringLiteral("manager@marevo.test")
+                                                    : QStringLiteral("contributor@marevo.test")))
         return 20;
     const int result = phase == u"manager" ? manager() : phase == u"contributor" ? contributor() : 2;
     // The next run signs in as someone else.

@@ -164,10 +164,12 @@ private slots:
         deleter.setProperty("organizationId", "o1");
         deleter.setProperty("songId", "s1");
         deleter.setProperty("songTitle", "Santo, Santo, Santo");
-        QCOMPARE(deleter.question(), QString::fromUtf8("¿Eliminar ‘Santo, Santo, Santo’? Esta accion no se puede deshacer."));
+        QCOMPARE(deleter.question(),
+            QString::fromUtf8("¿Eliminar ‘Santo, Santo, Santo’? Esta accion no se puede deshacer."));
 
-        m_service.on("DELETE", kSongs + "/s1", {FakeService::json(403, R"({"error":"Sin permiso"})"),
-                                                   FakeService::json(200, R"({"data":null})")});
+        m_service.on("DELETE", kSongs + "/s1",
+            {FakeService::json(403, R"({"error":"Sin permiso"})"),
+                FakeService::json(200, R"({"data":null})")});
         deleter.remove();
         QVERIFY(deleter.deleting());
         deleter.remove();
