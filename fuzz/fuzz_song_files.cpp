@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const char *const names[] = {"canto.xml", "canto.cho", "canto.txt", "canto.db", "canto.pro", "canto"};
+    static const char *const names[]
+        = {"canto.xml", "canto.cho", "canto.txt", "canto.db", "canto.pro", "canto"};
     const QString fileName = QString::fromLatin1(names[data[0] % (sizeof names / sizeof *names)]);
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     const SongFileResult result = readSongFile(bytes, fileName);
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // All or nothing: songs, or a Spanish reason that names the format, never both or neither.
     FUZZ_CHECK(result.error.isEmpty() != result.songs.isEmpty());
     if (!result.error.isEmpty()) {
-        static const QRegularExpression format(QStringLiteral("^(OpenLyrics|ChordPro|Texto|EasyWorship): \\S"));
+        static const QRegularExpression format(
+            QStringLiteral("^(OpenLyrics|ChordPro|Texto|EasyWorship): \\S"));
         FUZZ_CHECK(format.match(result.error).hasMatch());
     }
     static const QRegularExpression chord(QStringLiteral("\\[[^\\]\\n]+\\]"));
