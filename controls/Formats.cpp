@@ -101,6 +101,12 @@ QString Formats::longDateWithWeekday(const QDateTime &when)
     return locale().dayName(d.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ") + longDate(when);
 }
 
+QString Formats::dayWithWeekday(const QDate &d)
+{
+    return locale().dayName(d.dayOfWeek(), QLocale::LongFormat)
+        + QStringLiteral(", %1 de %2 de %3").arg(d.day()).arg(monthName(d.month())).arg(d.year());
+}
+
 QString Formats::longDate(const QDateTime &when)
 {
     const QDate d = local(when).date();

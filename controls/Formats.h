@@ -27,6 +27,8 @@ public:
     Q_INVOKABLE static QString dateTime(const QDateTime &when);
     // lunes, 5 de enero de 2026
     Q_INVOKABLE static QString longDateWithWeekday(const QDateTime &when);
+    // lunes, 5 de enero de 2026, for a calendar day (no time zone involved)
+    static QString dayWithWeekday(const QDate &day);
     // 5 de enero de 2026
     Q_INVOKABLE static QString longDate(const QDateTime &when);
     // 5 de enero
