@@ -101,6 +101,25 @@ QString Formats::longDateWithWeekday(const QDateTime &when)
     return locale().dayName(d.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ") + longDate(when);
 }
 
+QString Formats::parseTypedDay(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QStringList parts = trimmed.split(u'/');
+    QDate day;
+    if (parts.size() == 3 && parts.at(2).trimmed().size() == 4)
+        day = QDate(
+            parts.at(2).trimmed().toInt(), parts.at(1).trimmed().toInt(), parts.at(0).trimmed().toInt());
+    return day.isValid() ? day.toString(Qt::ISODate) : QStringLiteral("invalid");
+}
+
+QString Formats::typedDay(const QString &isoDay)
+{
+    const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+    return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
 QString Formats::dayWithWeekday(const QDate &d)
 {
     return locale().dayName(d.dayOfWeek(), QLocale::LongFormat)

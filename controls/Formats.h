@@ -27,6 +27,11 @@ public:
     Q_INVOKABLE static QString dateTime(const QDateTime &when);
     // lunes, 5 de enero de 2026
     Q_INVOKABLE static QString longDateWithWeekday(const QDateTime &when);
+    // A day typed as people in Mexico write it ("9/3/2025", "09/03/2025") as "2025-03-09"; empty
+    // text gives empty, unreadable text "invalid".
+    Q_INVOKABLE static QString parseTypedDay(const QString &text);
+    // "2025-03-09" as "09/03/2025"; anything else as empty.
+    Q_INVOKABLE static QString typedDay(const QString &isoDay);
     // lunes, 5 de enero de 2026, for a calendar day (no time zone involved)
     static QString dayWithWeekday(const QDate &day);
     // 5 de enero de 2026

@@ -26,15 +26,21 @@ void registerRoutes(RouteTable &table)
         .add(QStringLiteral("/songs/$songId"), modulePage(QStringLiteral("Worship/songs/SongDetailPage.qml")))
         .add(QStringLiteral("/songs/$songId/edit"),
             modulePage(QStringLiteral("Worship/songs/SongEditorPage.qml")))
-        .add(QStringLiteral("/services"))
-        .add(QStringLiteral("/services/new"))
-        .add(QStringLiteral("/services/$serviceListId"))
-        .add(QStringLiteral("/services/$serviceListId/edit"))
+        .add(QStringLiteral("/services"), modulePage(QStringLiteral("Worship/planning/ServiceListsPage.qml")))
+        .add(QStringLiteral("/services/new"),
+            modulePage(QStringLiteral("Worship/planning/ServiceListEditorPage.qml")))
+        .add(QStringLiteral("/services/$serviceListId"),
+            modulePage(QStringLiteral("Worship/planning/ServiceListDetailPage.qml")))
+        .add(QStringLiteral("/services/$serviceListId/edit"),
+            modulePage(QStringLiteral("Worship/planning/ServiceListEditorPage.qml")))
         .add(QStringLiteral("/services/$serviceListId/project"))
-        .add(QStringLiteral("/playlists"))
-        .add(QStringLiteral("/playlists/new"))
-        .add(QStringLiteral("/playlists/$playlistId"))
-        .add(QStringLiteral("/playlists/$playlistId/edit"))
+        .add(QStringLiteral("/playlists"), modulePage(QStringLiteral("Worship/planning/PlaylistsPage.qml")))
+        .add(QStringLiteral("/playlists/new"),
+            modulePage(QStringLiteral("Worship/planning/PlaylistEditorPage.qml")))
+        .add(QStringLiteral("/playlists/$playlistId"),
+            modulePage(QStringLiteral("Worship/planning/PlaylistDetailPage.qml")))
+        .add(QStringLiteral("/playlists/$playlistId/edit"),
+            modulePage(QStringLiteral("Worship/planning/PlaylistEditorPage.qml")))
         .add(QStringLiteral("/project"))
         .add(QStringLiteral("/media"), {.signedIn = true, .feature = QStringLiteral("worshipMedia")})
         .add(QStringLiteral("/themes"))

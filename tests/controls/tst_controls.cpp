@@ -313,6 +313,20 @@ private slots:
         QCOMPARE(Formats::format(style, iso), expected);
     }
 
+    void typedDays()
+    {
+        // Days as Mexico writes them, both ways; the weekday form names the calendar day itself.
+        QCOMPARE(Formats::parseTypedDay("9/3/2025"), "2025-03-09");
+        QCOMPARE(Formats::parseTypedDay(" 09/03/2025 "), "2025-03-09");
+        QCOMPARE(Formats::parseTypedDay(""), "");
+        QCOMPARE(Formats::parseTypedDay("31/02/2025"), "invalid");
+        QCOMPARE(Formats::parseTypedDay("9/3/25"), "invalid");
+        QCOMPARE(Formats::parseTypedDay("2025-03-09"), "invalid");
+        QCOMPARE(Formats::typedDay("2025-03-09"), "09/03/2025");
+        QCOMPARE(Formats::typedDay(""), "");
+        QCOMPARE(Formats::dayWithWeekday(QDate(2025, 3, 9)), "domingo, 9 de marzo de 2025");
+    }
+
     void plural()
     {
         QCOMPARE(Formats::plural(1, "curso"), QStringLiteral("curso"));

@@ -180,7 +180,8 @@ QJsonValue dayOrNull(const QDate &day)
 }
 } // namespace
 
-QJsonObject serviceListBody(const QString &title, const QDate &day, const QString &notes, const QString &themeId)
+QJsonObject serviceListBody(
+    const QString &title, const QDate &day, const QString &notes, const QString &themeId)
 {
     return {{QStringLiteral("title"), title.trimmed()}, {QStringLiteral("date"), dayOrNull(day)},
         {QStringLiteral("notes"), textOrNull(notes)},
@@ -200,7 +201,8 @@ QJsonObject songItemBody(const QString &songId)
 
 QJsonObject bibleItemBody(const Reference &reference)
 {
-    return {{QStringLiteral("type"), QStringLiteral("bible")}, {QStringLiteral("bibleBookId"), reference.bookId},
+    return {{QStringLiteral("type"), QStringLiteral("bible")},
+        {QStringLiteral("bibleBookId"), reference.bookId},
         {QStringLiteral("bibleChapter"), reference.chapter},
         {QStringLiteral("bibleVerseStart"), reference.verseStart},
         {QStringLiteral("bibleVerseEnd"), reference.verseEnd}};
@@ -213,13 +215,15 @@ QJsonObject blankItemBody()
 
 QJsonObject customItemBody(const QString &title, const QString &content)
 {
-    return {{QStringLiteral("type"), QStringLiteral("custom")}, {QStringLiteral("customTitle"), textOrNull(title)},
+    return {{QStringLiteral("type"), QStringLiteral("custom")},
+        {QStringLiteral("customTitle"), textOrNull(title)},
         {QStringLiteral("customContent"), textOrNull(content)}};
 }
 
 QString songCountText(int count)
 {
-    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("canto") : QStringLiteral("cantos"));
+    return QStringLiteral("%1 %2").arg(count).arg(
+        count == 1 ? QStringLiteral("canto") : QStringLiteral("cantos"));
 }
 
 } // namespace marevo::worship::planning

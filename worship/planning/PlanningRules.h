@@ -28,8 +28,8 @@ QString itemMenuLabel(const QString &type);
 QString itemBadgeLabel(const QString &type);
 QString itemDescription(const QString &type);
 QString itemIcon(const QString &type);
-inline const QStringList itemTypes = {QStringLiteral("song"), QStringLiteral("bible"), QStringLiteral("blank"),
-    QStringLiteral("custom")};
+inline const QStringList itemTypes
+    = {QStringLiteral("song"), QStringLiteral("bible"), QStringLiteral("blank"), QStringLiteral("custom")};
 
 // A card's first line: the song's title, "Juan 3:16-18", a custom title, else the type's label.
 QString itemTitle(const QJsonObject &item);
@@ -62,7 +62,8 @@ QJsonObject reorderBody(const QStringList &ids);
 // Trimmed text, or null when nothing is left.
 QJsonValue textOrNull(const QString &text);
 
-QJsonObject serviceListBody(const QString &title, const QDate &day, const QString &notes, const QString &themeId);
+QJsonObject serviceListBody(
+    const QString &title, const QDate &day, const QString &notes, const QString &themeId);
 QJsonObject playlistBody(const QString &title, const QDate &day, const QString &description);
 QJsonObject songItemBody(const QString &songId);
 QJsonObject bibleItemBody(const Reference &reference);

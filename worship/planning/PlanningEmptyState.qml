@@ -1,0 +1,35 @@
+import QtQuick
+import Marevo.Controls
+
+// An empty list: an icon, what is missing and, for those who can fix it, how.
+Card {
+    id: empty
+    property string iconName
+    property string text
+    property string hint
+    implicitHeight: body.implicitHeight + 64
+    Column {
+        id: body
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 8
+        Icon { anchors.horizontalCenter: parent.horizontalCenter; name: empty.iconName; size: 40; color: Style.textSubtle }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: empty.text
+            color: Style.text
+            font.pixelSize: Style.textBase
+            font.weight: Font.Medium
+        }
+        Text {
+            visible: empty.hint !== ""
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: empty.hint
+            color: Style.textMuted
+            font.pixelSize: Style.textSm
+        }
+    }
+}
