@@ -170,8 +170,8 @@ ApiResponse PlanningRoutes::list(ApiRequest &request)
 
 namespace {
 
-// The service list form {title, date, notes, themeId}; when editing, a member left out keeps
-// `stored`'s value.
+// The service list form {title, date, notes, themeId} over `fields`: when editing, the stored
+// values, which a member left out keeps.
 ServiceLists::Fields readListForm(RequestBody &body, const FormMembers &read, ServiceLists::Fields fields,
     Themes &themes, const QString &organizationId)
 {

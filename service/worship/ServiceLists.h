@@ -8,6 +8,7 @@
 
 class BibleTexts;
 class Database;
+class QSqlQuery;
 class Themes;
 
 // An organization's service lists and their items (tables service_lists, service_list_items).
@@ -70,7 +71,7 @@ public:
         const QString &bookId, int chapter, std::optional<int> first, std::optional<int> last);
 
 private:
-    QJsonObject itemJson(const class QSqlQuery &row);
+    QJsonObject itemJson(const QSqlQuery &row);
 
     Database &m_db;
     Themes &m_themes;
