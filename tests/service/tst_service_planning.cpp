@@ -701,6 +701,8 @@ void TestServicePlanning::duplicate_data()
     QTest::newRow("a service with a deleted song") << u"service-lists"_s << lastSunday() << u"items"_s;
     QTest::newRow("the Sunday playlist") << u"playlists"_s << sundaySet() << u"songs"_s;
     QTest::newRow("an empty playlist") << u"playlists"_s << rehearsal() << u"songs"_s;
+    // Stored in another order than it was added in (empty: made by the test).
+    QTest::newRow("a reordered playlist") << u"playlists"_s << QString() << u"songs"_s;
 }
 
 void TestServicePlanning::duplicate()
@@ -708,6 +710,17 @@ void TestServicePlanning::duplicate()
     QFETCH(QString, kind);
     QFETCH(QString, source);
     QFETCH(QString, childKey);
+    if (source.isEmpty()) {
+        source = playlistWith({"pan-partido", "aqui-estoy", "celebremos"});
+        const QStringList ids = values(entries(source), u"id"_s);
+        const QJsonArray reversed {QJsonObject {{u"id"_s, ids[2]}, {u"sortOrder"_s, 0}},
+            QJsonObject {{u"id"_s, ids[1]}, {u"sortOrder"_s, 1}},
+            QJsonObject {{u"id"_s, ids[0]}, {u"sortOrder"_s, 2}}};
+        QCOMPARE(call("PATCH", worshipPath(u"/playlists/%1/reorder"_s.arg(source)),
+                     tokenFor(u"contributor"_s), QJsonObject {{u"items"_s, reversed}})
+                     .status,
+            200);
+    }
     const QJsonObject original = read(kind, source);
     const auto reply
         = call("POST", worshipPath(u"/%1/%2/duplicate"_s.arg(kind, source)), tokenFor(u"contributor"_s));
