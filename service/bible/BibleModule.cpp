@@ -123,6 +123,7 @@ void BibleModule::install(ApiRouter &router, const ServiceContext &context)
     // written only as that reader (they are stored per user).
     const RouteOptions anyone {.access = RouteAccess::anyone()};
     router.get(QStringLiteral("/api/bible/versions"), handler(&BibleModule::versions), anyone);
+    router.get(QStringLiteral("/api/bible/books"), handler(&BibleModule::books), anyone);
     router.get(QStringLiteral("/api/bible/versions/{version}/books/{bookId}/chapters/{chapter}"),
         handler(&BibleModule::chapterByVersion), anyone);
     router.get(QStringLiteral("/api/bible/books/{bookId}/chapters/{chapter}"), handler(&BibleModule::chapter),
@@ -162,6 +163,18 @@ ApiResponse BibleModule::versions(ApiRequest &)
             {QStringLiteral("abbreviation"), version.abbreviation}});
     }
     return ApiResponse::data(list);
+}
+
+// GET /api/bible/books: bare `books`, the catalogue's 66 books in canonical order (id, name,
+// chapters), for the reference pickers.
+ApiResponse BibleModule::books(ApiRequest &)
+{
+    QJsonArray list;
+    for (const marevo::bible::BibleBook &book : marevo::bible::BIBLE_BOOKS()) {
+        list.append(QJsonObject {{QStringLiteral("id"), book.id}, {QStringLiteral("name"), book.name},
+            {QStringLiteral("chapters"), book.chapters}});
+    }
+    return ApiResponse::bare({{QStringLiteral("books"), list}});
 }
 
 // GET /api/bible/versions/{version}/books/{bookId}/chapters/{chapter}: the chapter, bare.

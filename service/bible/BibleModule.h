@@ -24,6 +24,7 @@ public:
 
 private:
     ApiResponse versions(ApiRequest &request);
+    ApiResponse books(ApiRequest &request);
     ApiResponse chapterByVersion(ApiRequest &request);
     ApiResponse chapter(ApiRequest &request);
     ApiResponse parallel(ApiRequest &request);

@@ -1,6 +1,8 @@
 #include "WorshipModule.h"
 
 #include "LyricText.h"
+#include "PlanningRoutes.h"
+#include "PlanningSeed.h"
 #include "Songs.h"
 #include "SongsSeed.h"
 #include "core/RequestBody.h"
@@ -197,12 +199,16 @@ void WorshipModule::install(ApiRouter &router, const ServiceContext &context)
     // A page the import screen links to, opened in a browser: public and unsigned.
     router.get(
         guidePath, handler(&WorshipModule::guide), {.access = RouteAccess::anyone(), .signature = false});
+
+    m_planning = std::make_unique<PlanningRoutes>(context);
+    m_planning->install(router);
 }
 
 void WorshipModule::seed(SeedContext &context)
 {
     Songs songs(context.db());
     SongsSeed::run(context, songs);
+    PlanningSeed::run(context);
 }
 
 // GET /api/organizations/{orgId}/worship/songs?q=&category=: by title.

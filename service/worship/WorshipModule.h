@@ -5,12 +5,14 @@
 
 #include <memory>
 
+class PlanningRoutes;
 class Songs;
 
 // The organization's song repertoire: songs with their lyrics and labelled sections, written by
 // hand, pasted with section tags or imported from song files, and the public guide on moving a
-// repertoire here. Every song route needs membership and the `worship` module: any member reads,
-// contributors and above write, managers and above delete.
+// repertoire here; and the planning of services with them (PlanningRoutes). Every song route needs
+// membership and the `worship` module: any member reads, contributors and above write, managers
+// and above delete.
 class WorshipModule final : public ServiceModule
 {
 public:
@@ -61,4 +63,5 @@ private:
     const ServiceContext *m_context = nullptr;
     SongFileReader m_reader;
     std::unique_ptr<Songs> m_songs;
+    std::unique_ptr<PlanningRoutes> m_planning;
 };

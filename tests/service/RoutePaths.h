@@ -33,6 +33,19 @@ inline const QHash<QString, QString> &demoIds()
                         .arg(SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe")))))},
         // A demo song of the church, with sections.
         {QStringLiteral("songId"), SeedContext::id(QStringLiteral("song/iglesia/santo-santo-santo"))},
+        // Next Sunday's service, its Bible passage, the Sunday playlist and its first entry.
+        {QStringLiteral("serviceListId"),
+            SeedContext::id(QStringLiteral("service-list/iglesia/proximo-domingo"))},
+        {QStringLiteral("itemId"),
+            SeedContext::id(
+                QStringLiteral("service-item/%1/1")
+                    .arg(SeedContext::id(QStringLiteral("service-list/iglesia/proximo-domingo"))))},
+        {QStringLiteral("playlistId"),
+            SeedContext::id(QStringLiteral("playlist/iglesia/domingo-de-adoracion"))},
+        {QStringLiteral("entryId"),
+            SeedContext::id(
+                QStringLiteral("playlist-entry/%1/0")
+                    .arg(SeedContext::id(QStringLiteral("playlist/iglesia/domingo-de-adoracion"))))},
         // Lesson videos have random ids: this one names none.
         {QStringLiteral("videoId"), QStringLiteral("0123456789abcdef0123456789abcdef")},
         // A cover's name; covers have random ids, so this one names none.

@@ -47,6 +47,30 @@ QList<Member> songMembers()
         {u"notes"_s, Kind::Text, true}};
 }
 
+QList<Member> serviceListMembers()
+{
+    return {{u"title"_s, Kind::Text}, {u"date"_s, Kind::Text, true}, {u"notes"_s, Kind::Text, true},
+        {u"themeId"_s, Kind::Id, true}};
+}
+
+QList<Member> playlistMembers()
+{
+    return {
+        {u"title"_s, Kind::Text}, {u"serviceDate"_s, Kind::Text, true}, {u"description"_s, Kind::Text, true}};
+}
+
+QJsonArray sundayOrder()
+{
+    QJsonArray items;
+    for (int i = 0; i < 4; ++i) {
+        items.append(QJsonObject {
+            {u"id"_s,
+                SeedContext::id(u"playlist-entry/%1/%2"_s.arg(demoIds().value(u"playlistId"_s)).arg(i))},
+            {u"sortOrder"_s, i}});
+    }
+    return items;
+}
+
 // The JSON body of every route that is not a GET, by "METHOD pattern"; {} for one that reads none.
 const QHash<QString, Body> &bodies()
 {
@@ -105,6 +129,35 @@ const QHash<QString, Body> &bodies()
                     {u"rawText"_s, Kind::Text}}}},
         // A multipart form, not JSON: only the unreadable body applies.
         {u"POST /api/organizations/{orgId}/worship/songs/import-file"_s, {}},
+        {u"POST /api/organizations/{orgId}/worship/service-lists"_s,
+            {{{u"title"_s, u"Vigilia"_s}}, serviceListMembers()}},
+        {u"PATCH /api/organizations/{orgId}/worship/service-lists/{serviceListId}"_s,
+            {{{u"title"_s, u"Servicio dominical"_s}}, serviceListMembers()}},
+        {u"DELETE /api/organizations/{orgId}/worship/service-lists/{serviceListId}"_s, {}},
+        {u"POST /api/organizations/{orgId}/worship/service-lists/{serviceListId}/duplicate"_s, {}},
+        // A song item: the members of the other types may only be left out or null.
+        {u"POST /api/organizations/{orgId}/worship/service-lists/{serviceListId}/items"_s,
+            {{{u"type"_s, u"song"_s}, {u"songId"_s, demoIds().value(u"songId"_s)}},
+                {{u"type"_s, Kind::Text}, {u"songId"_s, Kind::Id}, {u"bibleBookId"_s, Kind::Text, true},
+                    {u"bibleChapter"_s, Kind::Number, true}, {u"bibleVerseStart"_s, Kind::Number, true},
+                    {u"bibleVerseEnd"_s, Kind::Number, true}, {u"customTitle"_s, Kind::Text, true},
+                    {u"customContent"_s, Kind::Text, true}}}},
+        {u"DELETE /api/organizations/{orgId}/worship/service-lists/{serviceListId}/items/{itemId}"_s, {}},
+        {u"POST /api/organizations/{orgId}/worship/playlists"_s,
+            {{{u"title"_s, u"Ensayo"_s}}, playlistMembers()}},
+        {u"PATCH /api/organizations/{orgId}/worship/playlists/{playlistId}"_s,
+            {{{u"title"_s, u"Domingo de adoración"_s}}, playlistMembers()}},
+        {u"DELETE /api/organizations/{orgId}/worship/playlists/{playlistId}"_s, {}},
+        {u"POST /api/organizations/{orgId}/worship/playlists/{playlistId}/duplicate"_s, {}},
+        {u"POST /api/organizations/{orgId}/worship/playlists/{playlistId}/songs"_s,
+            {{{u"songId"_s, demoIds().value(u"songId"_s)}}, {{u"songId"_s, Kind::Id}}}},
+        {u"PATCH /api/organizations/{orgId}/worship/playlists/{playlistId}/songs/{entryId}"_s,
+            {{{u"notes"_s, u"Empezar en coro"_s}},
+                {{u"musicalKey"_s, Kind::Text, true}, {u"notes"_s, Kind::Text, true}}}},
+        {u"DELETE /api/organizations/{orgId}/worship/playlists/{playlistId}/songs/{entryId}"_s, {}},
+        // The Sunday playlist's entries in their stored order.
+        {u"PATCH /api/organizations/{orgId}/worship/playlists/{playlistId}/reorder"_s,
+            {{{u"items"_s, sundayOrder()}}, {{u"items"_s, Kind::List}}}},
         // An empty list is a submission too (the time ran out before any answer).
         {u"POST /api/organizations/{orgId}/quizzes/{quizId}/attempts"_s,
             {{{u"answers"_s, QJsonArray {}}}, {{u"answers"_s, Kind::List}}}},
@@ -231,9 +284,24 @@ private:
     // "..") over one connection that closes after the answer.
     ServiceFixture::Reply sendRaw(
         const QByteArray &method, const QByteArray &path, const QByteArray &bearer, const QByteArray &body);
+    // Whether `path` is an address of another route than `pattern` with this method.
+    bool namesRoute(const QByteArray &method, const QByteArray &path, const QString &pattern) const
+    {
+        for (const ApiRouter::RouteInfo &route : m_routes) {
+            QString expression = QRegularExpression::escape(route.pattern);
+            expression.replace(QRegularExpression(uR"(\\\{[A-Za-z]+\\\})"_s), u"[^/]+"_s);
+            if (route.method == method && route.pattern != pattern
+                && QRegularExpression(QRegularExpression::anchoredPattern(expression))
+                       .match(QString::fromUtf8(path))
+                       .hasMatch())
+                return true;
+        }
+        return false;
+    }
     qint64 changes() { return m_service->core().database().scalar(u"SELECT total_changes()"_s).toLongLong(); }
 
     QHash<QString, std::optional<RouteAccess>> m_access;
+    QList<ApiRouter::RouteInfo> m_routes;
     QByteArray m_member;
     QByteArray m_staff;
 };
@@ -241,7 +309,8 @@ private:
 void TestServiceInput::initTestCase()
 {
     QVERIFY(startService());
-    for (const ApiRouter::RouteInfo &route : m_service->core().router().routes())
+    m_routes = m_service->core().router().routes();
+    for (const ApiRouter::RouteInfo &route : m_routes)
         m_access.insert(route.pattern, route.access);
     m_member = tokenFor(u"admin"_s);
     m_staff = tokenFor(u"staff"_s);
@@ -398,6 +467,12 @@ void TestServiceInput::badPathSegment()
             QCOMPARE(changes(), before);
             return;
         }
+    }
+    // So is one that resolves to another route of the same method (a playlist entry's ".." is the
+    // playlist): the caller signed that request and the gate judged it as that route's.
+    if (method != "GET" && unresolved != signedPath && namesRoute(method, signedPath, pattern)) {
+        QVERIFY2(reply.status >= 200 && reply.status < 500, qPrintable(QString::number(reply.status)));
+        return;
     }
     expectRefused(reply, before, allowed);
 }

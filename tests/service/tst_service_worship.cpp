@@ -154,6 +154,11 @@ void TestServiceWorship::list_data()
         << QByteArray("?q=TU%20FIDELIDAD") << QStringList {u"Tu fidelidad cada mañana"_s} << 1;
     QTest::newRow("search an accent away")
         << QByteArray("?q=vacia") << QStringList {u"La tumba vacía"_s} << 1;
+    // The search text is folded as the titles are: an accent in it matches with or without one.
+    QTest::newRow("search with the title's accent")
+        << QByteArray("?q=Bel%C3%A9n") << QStringList {u"Luz en Belén"_s} << 1;
+    QTest::newRow("search with an accent the title lacks")
+        << QByteArray("?q=TR%C3%93NO") << QStringList {u"Ante tu trono"_s} << 1;
     QTest::newRow("search by author")
         << QByteArray("?q=cabrera") << QStringList {u"Castillo fuerte es nuestro Dios"_s} << 2;
     QTest::newRow("category") << QByteArray("?category=christmas")
