@@ -24,7 +24,8 @@ const QByteArray kSignIn
       "\"firstName\":\"Ana\",\"lastName\":\"Ruiz\",\"email\":\"ana@iglesia.mx\"}}}";
 const QString kWorship = QStringLiteral("/api/organizations/o1/worship");
 const QString kPlaylist = kWorship + QStringLiteral("/playlists/p1");
-const QByteArray kPlaylistJson = R"({"data":{"id":"p1","title":"Domingo","serviceDate":"2025-03-09T00:00:00.000Z",
+const QByteArray kPlaylistJson
+    = R"({"data":{"id":"p1","title":"Domingo","serviceDate":"2025-03-09T00:00:00.000Z",
     "description":null,"songs":[
     {"id":"e1","song":{"id":"s1","title":"Uno","author":"A","tempo":92,"musicalKey":"G"},"musicalKey":"A","notes":null},
     {"id":"e2","song":{"id":"s2","title":"Dos","author":"B","tempo":0,"musicalKey":"D"},"musicalKey":null,"notes":"coro"},
@@ -95,7 +96,7 @@ private slots:
     {
         PlaylistEditor form;
         openPlaylist(form);
-        QCOMPARE(form.day(), "2025-03-09");
+        QCOMPARE(form.property("day").toString(), "2025-03-09");
         const auto first = form.entries()->at<PlaylistEntryRow>(0);
         QCOMPARE(first.keyText, "A"); // the entry's key wins over the song's
         QCOMPARE(first.tempoText, "92 BPM");
@@ -178,7 +179,8 @@ private slots:
         m_service.on("GET", list,
             {FakeService::json(200,
                 R"({"data":{"id":"l1","title":"Domingo","date":"2025-03-09T00:00:00.000Z","notes":null,"themeId":null,"theme":null,"items":[]}})")});
-        m_service.on("GET", kWorship + "/themes", {FakeService::json(200, R"({"data":[{"id":"t1","name":"Noche"}]})")});
+        m_service.on("GET", kWorship + "/themes",
+            {FakeService::json(200, R"({"data":[{"id":"t1","name":"Noche"}]})")});
         m_service.on("POST", list + "/items", {FakeService::json(201, R"({"data":{"id":"i1"}})")});
         ServiceListEditor form;
         QSignalSpy added(&form, &ServiceListEditor::itemAdded);
@@ -234,7 +236,8 @@ private slots:
         create.componentComplete();
         create.save();
         QCOMPARE(create.errorText(), "El titulo es requerido");
-        m_service.on("POST", kWorship + "/service-lists", {FakeService::json(201, R"({"data":{"id":"l9"}})")});
+        m_service.on(
+            "POST", kWorship + "/service-lists", {FakeService::json(201, R"({"data":{"id":"l9"}})")});
         create.setProperty("title", " Santa Cena ");
         create.setProperty("day", "2025-03-09");
         create.save();
@@ -254,7 +257,8 @@ private slots:
 
     void listsTellFailureFromEmpty()
     {
-        m_service.on("GET", kWorship + "/service-lists", {FakeService::json(500, "{}"), FakeService::json(200, R"({"data":[]})")});
+        m_service.on("GET", kWorship + "/service-lists",
+            {FakeService::json(500, "{}"), FakeService::json(200, R"({"data":[]})")});
         PlanningListController lists;
         complete(lists);
         lists.componentComplete();
@@ -264,7 +268,8 @@ private slots:
         QCOMPARE(lists.rows()->count(), 0);
 
         m_service.on("GET", kWorship + "/playlists",
-            {FakeService::json(200, R"({"data":[{"id":"p1","title":"Uno","serviceDate":null,"description":null,"songCount":1}]})")});
+            {FakeService::json(200,
+                R"({"data":[{"id":"p1","title":"Uno","serviceDate":null,"description":null,"songCount":1}]})")});
         PlanningListController playlists;
         complete(playlists);
         playlists.setProperty("kind", "playlists");
@@ -279,7 +284,8 @@ private slots:
     {
         const QString songs = kWorship + "/songs";
         m_service.on("GET", songs, [](const FakeService::Request &) {
-            return FakeService::json(200, R"({"data":[{"id":"s1","title":"Santo","author":null,"category":null}]})");
+            return FakeService::json(
+                200, R"({"data":[{"id":"s1","title":"Santo","author":null,"category":null}]})");
         });
         SongSearch search;
         search.setProperty("organizationId", "o1");
