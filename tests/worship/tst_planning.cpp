@@ -33,25 +33,40 @@ private slots:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("song") << R"({"type":"song","song":{"title":"Santo"}})" << "Santo" << "Canto";
-        QTest::newRow("deleted song") << R"({"type":"song","song":null})" << "Canto" << "Canto";
+        QTest::newRow("song") << R"({"type":"song","song":{"title":"Santo"}})"
+                              << "Santo"
+                              << "Canto";
+        QTest::newRow("deleted song") << R"({"type":"song","song":null})"
+                                      << "Canto"
+                                      << "Canto";
         QTest::newRow("verse 16-16")
             << R"({"type":"bible","bibleBookId":"JHN","bibleBookName":"Juan","bibleChapter":3,"bibleVerseStart":16,"bibleVerseEnd":16})"
-            << "Juan 3:16" << "Biblia";
+            << "Juan 3:16"
+            << "Biblia";
         QTest::newRow("16-18")
             << R"({"type":"bible","bibleBookId":"JHN","bibleBookName":"Juan","bibleChapter":3,"bibleVerseStart":16,"bibleVerseEnd":18})"
-            << "Juan 3:16-18" << "Biblia";
+            << "Juan 3:16-18"
+            << "Biblia";
         QTest::newRow("no first verse")
             << R"({"type":"bible","bibleBookId":"JHN","bibleBookName":"Juan","bibleChapter":3,"bibleVerseStart":null,"bibleVerseEnd":18})"
-            << "Juan 3" << "Biblia";
-        QTest::newRow("no book name")
-            << R"({"type":"bible","bibleBookId":"JHN","bibleChapter":3,"bibleVerseStart":16})" << "JHN 3:16"
+            << "Juan 3"
             << "Biblia";
-        QTest::newRow("custom") << R"({"type":"custom","customTitle":"Anuncios"})" << "Anuncios" << "Personalizado";
-        QTest::newRow("untitled custom") << R"({"type":"custom","customTitle":null})" << "Personalizado"
+        QTest::newRow("no book name")
+            << R"({"type":"bible","bibleBookId":"JHN","bibleChapter":3,"bibleVerseStart":16})"
+            << "JHN 3:16"
+            << "Biblia";
+        QTest::newRow("custom") << R"({"type":"custom","customTitle":"Anuncios"})"
+                                << "Anuncios"
+                                << "Personalizado";
+        QTest::newRow("untitled custom") << R"({"type":"custom","customTitle":null})"
+                                         << "Personalizado"
                                          << "Personalizado";
-        QTest::newRow("blank") << R"({"type":"blank"})" << "Pantalla en blanco" << "Pantalla en blanco";
-        QTest::newRow("unknown type") << R"({"type":"video"})" << "video" << "video";
+        QTest::newRow("blank") << R"({"type":"blank"})"
+                               << "Pantalla en blanco"
+                               << "Pantalla en blanco";
+        QTest::newRow("unknown type") << R"({"type":"video"})"
+                                      << "video"
+                                      << "video";
     }
 
     void itemTitles()
