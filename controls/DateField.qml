@@ -141,7 +141,7 @@ Column {
                     readonly property bool chosen: iso === root.day
                     implicitHeight: 34
                     radius: Style.radius
-                    color: chosen ? Style.primary : (model.today ? Style.surfaceMuted : "transparent")
+                    color: chosen ? Style.primaryFill : (model.today ? Style.surfaceMuted : "transparent")
                     opacity: model.month === grid.month ? 1 : 0.4
                     // The cell's own numbers: no time zone between the grid and the day.
                     TapHandler {

@@ -7,15 +7,14 @@ Card {
     property string iconName
     property string text
     property string hint
-    implicitHeight: body.implicitHeight + 64
     Column {
         id: body
-        anchors.centerIn: parent
-        width: parent.width - 48
+        width: parent.width
+        padding: 32
         spacing: 8
         Icon { anchors.horizontalCenter: parent.horizontalCenter; name: empty.iconName; size: 40; color: Style.textSubtle }
         Text {
-            width: parent.width
+            width: body.width - 64
             horizontalAlignment: Text.AlignHCenter
             text: empty.text
             color: Style.text
@@ -24,7 +23,7 @@ Card {
         }
         Text {
             visible: empty.hint !== ""
-            width: parent.width
+            width: body.width - 64
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: empty.hint

@@ -51,16 +51,14 @@ Page {
         Card {
             opacity: form.loading ? 0 : 1
             width: parent.width
-            implicitHeight: fields.implicitHeight + 48
             Column {
                 id: fields
-                x: 24
-                y: 24
-                width: parent.width - 48
+                width: parent.width
+                padding: 24
                 spacing: 16
                 Input {
                     objectName: "playlistTitle"
-                    width: parent.width
+                    width: fields.width - 48
                     label: "Título"
                     placeholderText: "Ej: Domingo de adoración"
                     text: form.title
@@ -69,14 +67,14 @@ Page {
                 }
                 DateField {
                     objectName: "playlistDay"
-                    width: parent.width
+                    width: fields.width - 48
                     label: "Fecha del servicio"
                     day: form.day
                     onPicked: day => form.day = day
                 }
                 PlanningTextArea {
                     objectName: "playlistDescription"
-                    width: parent.width
+                    width: fields.width - 48
                     label: "Descripción"
                     rows: 2
                     placeholderText: "Notas para el equipo de música..."

@@ -57,7 +57,7 @@ Item {
                     contentItem: Row {
                         leftPadding: 10
                         spacing: 12
-                        Icon { name: option.info.icon; size: 20; color: Style.primary; anchors.verticalCenter: parent.verticalCenter }
+                        Icon { name: option.info.icon; size: 20; color: Style.accent; anchors.verticalCenter: parent.verticalCenter }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
                             Text { text: option.info.label; color: Style.text; font.pixelSize: Style.textSm; font.weight: Font.Medium }

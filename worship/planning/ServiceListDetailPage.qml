@@ -71,20 +71,24 @@ Page {
                     }
                     Badge { visible: detail.themeName !== ""; text: "Tema: " + detail.themeName; tone: "amber" }
                 }
-                Flow {
+                Row {
                     id: actions
                     anchors.right: parent.right
-                    width: Math.min(implicitWidth, parent.width * 0.6)
                     spacing: 8
-                    layoutDirection: Qt.RightToLeft
                     Button {
-                        objectName: "deleteService"
-                        visible: detail.canDelete
-                        variant: Button.Danger
-                        iconName: "delete"
-                        text: "Eliminar"
-                        loading: detail.deleting
-                        onClicked: confirm.open = true
+                        objectName: "projectService"
+                        variant: Button.Accent
+                        iconName: "cast"
+                        text: "Proyectar"
+                        onClicked: detail.project()
+                    }
+                    Button {
+                        objectName: "editService"
+                        visible: detail.canEdit
+                        variant: Button.Secondary
+                        iconName: "edit"
+                        text: "Editar"
+                        onClicked: page.router.navigate(page.base + "/" + detail.recordId + "/edit")
                     }
                     Button {
                         objectName: "duplicateService"
@@ -96,19 +100,13 @@ Page {
                         onClicked: detail.duplicate()
                     }
                     Button {
-                        objectName: "editService"
-                        visible: detail.canEdit
-                        variant: Button.Secondary
-                        iconName: "edit"
-                        text: "Editar"
-                        onClicked: page.router.navigate(page.base + "/" + detail.recordId + "/edit")
-                    }
-                    Button {
-                        objectName: "projectService"
-                        variant: Button.Accent
-                        iconName: "cast"
-                        text: "Proyectar"
-                        onClicked: detail.project()
+                        objectName: "deleteService"
+                        visible: detail.canDelete
+                        variant: Button.Danger
+                        iconName: "delete"
+                        text: "Eliminar"
+                        loading: detail.deleting
+                        onClicked: confirm.open = true
                     }
                 }
             }

@@ -69,16 +69,14 @@ Page {
         Card {
             opacity: form.loading ? 0 : 1
             width: parent.width
-            implicitHeight: fields.implicitHeight + 48
             Column {
                 id: fields
-                x: 24
-                y: 24
-                width: parent.width - 48
+                width: parent.width
+                padding: 24
                 spacing: 16
                 Input {
                     objectName: "serviceTitle"
-                    width: parent.width
+                    width: fields.width - 48
                     label: "Titulo"
                     placeholderText: "Ej: Servicio dominical"
                     text: form.title
@@ -87,14 +85,14 @@ Page {
                 }
                 DateField {
                     objectName: "serviceDay"
-                    width: parent.width
+                    width: fields.width - 48
                     label: "Fecha"
                     day: form.day
                     onPicked: day => form.day = day
                 }
                 SelectField {
                     objectName: "serviceTheme"
-                    width: parent.width
+                    width: fields.width - 48
                     label: "Tema de proyeccion"
                     options: form.themes.map(t => ({ value: t.id, label: t.name }))
                     value: form.themeId
@@ -102,7 +100,7 @@ Page {
                 }
                 PlanningTextArea {
                     objectName: "serviceNotes"
-                    width: parent.width
+                    width: fields.width - 48
                     label: "Notas"
                     rows: 2
                     placeholderText: "Notas del servicio..."
@@ -151,15 +149,13 @@ Page {
                 objectName: "bibleCard"
                 visible: page.showBible
                 width: parent.width
-                implicitHeight: bibleBody.implicitHeight + 48
                 Column {
                     id: bibleBody
-                    x: 24
-                    y: 24
-                    width: parent.width - 48
+                    width: parent.width
+                    padding: 24
                     spacing: 12
                     Text { text: "Agregar pasaje biblico"; color: Style.text; font.pixelSize: Style.textBase; font.weight: Font.DemiBold }
-                    BibleReferencePicker { width: parent.width; choice: form.reference }
+                    BibleReferencePicker { width: bibleBody.width - 48; choice: form.reference }
                     Row {
                         spacing: 8
                         Button { objectName: "addBible"; text: "Agregar"; loading: form.busy; onClicked: form.addBible() }
@@ -171,19 +167,17 @@ Page {
                 objectName: "customCard"
                 visible: page.showCustom
                 width: parent.width
-                implicitHeight: customBody.implicitHeight + 48
                 Column {
                     id: customBody
-                    x: 24
-                    y: 24
-                    width: parent.width - 48
+                    width: parent.width
+                    padding: 24
                     spacing: 12
                     Text { text: "Texto personalizado"; color: Style.text; font.pixelSize: Style.textBase; font.weight: Font.DemiBold }
-                    Input { id: customTitle; objectName: "customTitle"; width: parent.width; label: "Titulo"; placeholderText: "Titulo opcional" }
+                    Input { id: customTitle; objectName: "customTitle"; width: customBody.width - 48; label: "Titulo"; placeholderText: "Titulo opcional" }
                     PlanningTextArea {
                         id: customContent
                         objectName: "customContent"
-                        width: parent.width
+                        width: customBody.width - 48
                         label: "Contenido"
                         rows: 4
                         placeholderText: "Texto a proyectar..."

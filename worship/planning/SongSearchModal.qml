@@ -83,7 +83,7 @@ Item {
                     contentItem: Row {
                         leftPadding: 8
                         spacing: 12
-                        Icon { name: "music_note"; size: 20; color: Style.primary; anchors.verticalCenter: parent.verticalCenter }
+                        Icon { name: "music_note"; size: 20; color: Style.accent; anchors.verticalCenter: parent.verticalCenter }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
                             width: result.width - 48
