@@ -26,6 +26,7 @@ Column {
     Text {
         id: labelText
         text: root.label
+        visible: root.label !== ""
         font.pixelSize: Style.textSm
         font.weight: Font.Medium
         color: Style.text

@@ -52,6 +52,7 @@ bool addThroughMenu(const QString &type)
         return false;
     if (!waitFor([&] { return showing(QStringLiteral("addItem_") + type); }))
         return false;
+    marevo::test::saveShot(QStringLiteral("planning-add-menu.png"));
     return click(find(QStringLiteral("addItem_") + type));
 }
 
@@ -61,6 +62,7 @@ bool chooseSong(int row)
     const QString name = QStringLiteral("result_%1").arg(row);
     if (!waitFor([&] { return showing(name); }))
         return false;
+    marevo::test::saveShot(QStringLiteral("planning-song-search.png"));
     return click(find(name));
 }
 

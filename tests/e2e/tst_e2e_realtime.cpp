@@ -34,7 +34,8 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_service.start(QStringLiteral(SERVICE_PATH), m_data.path(), m_key, true, 20000));
+        // The demo world takes a while to seed on a busy machine; the default wait covers it.
+        QVERIFY(m_service.start(QStringLiteral(SERVICE_PATH), m_data.path(), m_key, true));
         ApiClient::instance()->configure(m_service.url(), m_key);
     }
     void cleanupTestCase() { m_service.stop(); }
