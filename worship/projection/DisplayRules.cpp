@@ -53,6 +53,14 @@ QString displayBackgroundCss(const QJsonObject &theme)
     return displayBackgroundColor(theme);
 }
 
+QString themeSwatchCss(const QJsonObject &theme)
+{
+    if (text(theme, "backgroundType") == u"image" && !text(theme, "backgroundImageUrl").isEmpty())
+        return quotedUrl(text(theme, "backgroundImageUrl")) + QStringLiteral(" center/cover");
+    const QString css = displayBackgroundCss(theme);
+    return text(theme, "backgroundColor").isEmpty() && css == u"#000000" ? QStringLiteral("#000") : css;
+}
+
 QString displayVideoUrl(const QJsonObject &theme)
 {
     return text(theme, "backgroundType") == u"video" ? text(theme, "backgroundVideoUrl") : QString();

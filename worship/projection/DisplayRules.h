@@ -10,6 +10,10 @@ namespace marevo::worship {
 // or else the background colour (also the colour behind a video).
 QString displayBackgroundCss(const QJsonObject &theme);
 
+// The small swatch of a theme in the theme chooser: the same rule, except that an image only
+// covers the swatch (no "no-repeat") and the colour falls back to "#000".
+QString themeSwatchCss(const QJsonObject &theme);
+
 // The colour drawn when the background text is not understood.
 QString displayBackgroundColor(const QJsonObject &theme);
 
