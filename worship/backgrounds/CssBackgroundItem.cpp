@@ -16,10 +16,13 @@ namespace {
 // Bytes accepted for one outside background image.
 constexpr qint64 maxImageBytes = 40ll * 1024 * 1024;
 
-class BackgroundNode : public QSGNode
+// The fallback colour is the node handed to the scene graph; the raster joins as its child once
+// that node is in the tree. (The software renderer gives a subtree's children the item's transform
+// and clip only when they are added to a node already in the tree; added before, they were drawn
+// at the window's origin, unclipped, which every scaled preview showed.)
+class BackgroundNode : public QSGSimpleRectNode
 {
 public:
-    QSGSimpleRectNode *rect = nullptr;
     QSGSimpleTextureNode *texture = nullptr;
 };
 
@@ -182,15 +185,18 @@ void CssBackgroundItem::setImage(const QImage &image)
 QSGNode *CssBackgroundItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<BackgroundNode *>(old);
+    const QRectF bounds = boundingRect();
     if (!node) {
         node = new BackgroundNode;
-        node->rect = new QSGSimpleRectNode;
-        node->appendChildNode(node->rect);
+        node->setRect(bounds);
+        node->setColor(m_fallback);
+        if (m_imageChanged)
+            update(); // the raster follows in the next frame, under a node already in the tree
+        return node;
     }
-    const QRectF bounds = boundingRect();
     // The fallback colour shows until the raster is at hand.
-    node->rect->setRect(bounds);
-    node->rect->setColor(m_fallback);
+    node->setRect(bounds);
+    node->setColor(m_fallback);
     if (m_imageChanged && window()) {
         m_imageChanged = false;
         QSGTexture *texture = window()->createTextureFromImage(m_image);
@@ -198,6 +204,7 @@ QSGNode *CssBackgroundItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             // The node gets its texture before it joins the tree: renderers read it at once.
             node->texture = new QSGSimpleTextureNode;
             node->texture->setOwnsTexture(true);
+            node->texture->setFiltering(QSGTexture::Linear);
             node->texture->setTexture(texture);
             node->texture->setRect(bounds);
             node->appendChildNode(node->texture);
