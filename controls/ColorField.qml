@@ -137,6 +137,7 @@ Column {
                     id: chip
                     required property string modelData
                     required property int index
+                    objectName: "colorChip-" + modelData
                     width: paletteGrid.cell
                     height: 26
                     focusPolicy: Qt.StrongFocus

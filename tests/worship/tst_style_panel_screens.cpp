@@ -4,6 +4,7 @@
 // piece in light and dark.
 #include "AppearanceContext.h"
 #include "ClientSession.h"
+#include "CreativePresets.h"
 #include "HostAssets.h"
 #include "MediaBackgroundList.h"
 #include "ProjectionSettings.h"
@@ -39,9 +40,9 @@ const QString kMedia = QStringLiteral("/api/organizations/o1/worship/media");
 
 // Addresses in the JSON below are written "https:\/\/": moc would read a bare // as a comment.
 const QByteArray kThemes = R"([
-    {"id":"t1","name":"Clasico","isDefault":true,"config":{"backgroundType":"solid","backgroundColor":"#1a1a2e"}},
-    {"id":"t2","name":"Noche","isDefault":false,"config":{"backgroundType":"image","backgroundImageUrl":"https:\/\/x.test/a.jpg"}},
-    {"id":"t3","name":"Aurora","isDefault":false,"config":{"backgroundType":"gradient","gradientFrom":"#000","gradientTo":"#fff"}}])";
+    {"id":"t1","name":"Clasico","isDefault":true,"config":{"backgroundType":"solid","backgroundColor":"#1a1a2e","fontSize":56}},
+    {"id":"t2","name":"Noche","isDefault":false,"config":{"backgroundType":"image","backgroundImageUrl":"https:\/\/x.test/a.jpg","fontSize":56}},
+    {"id":"t3","name":"Aurora","isDefault":false,"config":{"backgroundType":"gradient","gradientFrom":"#000","gradientTo":"#fff","fontSize":56,"fontColor":"#202020"}}])";
 
 const QByteArray kImages = R"({"data":[
     {"id":"m1","name":"Montes","mediaType":"image","status":"ready","url":"https:\/\/x.test/m1.jpg","thumbnailUrl":"https:\/\/x.test/m1-t.jpg"},
@@ -132,10 +133,14 @@ class TestStylePanelScreens : public QObject
         QDir().mkpath(folder);
         for (const char *theme : {"light", "dark"}) {
             AppearanceContext::instance()->setTheme(QLatin1String(theme));
+            // The surface the pieces sit on in the screens (stone 900 or white).
+            m_window->setColor(
+                QLatin1String(theme) == u"dark" ? QColor(0x1c, 0x19, 0x17) : QColor(Qt::white));
             QVERIFY(marevo::test::waitFor([this] { return backgroundsReady(m_window->contentItem()); }));
             m_window->grabWindow().save(QDir(folder).filePath(name + "-" + theme + ".png"));
         }
         AppearanceContext::instance()->setTheme(QStringLiteral("light"));
+        m_window->setColor(Qt::white);
     }
 
 private slots:
@@ -307,6 +312,32 @@ private slots:
         QCOMPARE(item("backgroundColor")->property("value").toString(), "#101010");
 
         shoot("settings-panel");
+
+        // A palette colour is reported at once and closes the palette.
+        click(item("colorSwatch"));
+        QTRY_VERIFY_WITH_TIMEOUT(item("colorPalette")->isVisible(), 20000);
+        shoot("settings-palette");
+        click(item("colorChip-#dda15e"));
+        QTRY_COMPARE_WITH_TIMEOUT(edited.size(), 2, 20000);
+        QCOMPARE(edited.last().first().toMap().value("backgroundColor"), "#dda15e");
+        QCOMPARE(edited.last().first().toMap().value("fontSize"), 120);
+        QVERIFY(!item("colorPalette")->isVisible());
+
+        // A preset stores its own text, which marks it; a video without an organization says so.
+        click(item("choice-creative"));
+        QTRY_COMPARE_WITH_TIMEOUT(edited.size(), 3, 20000);
+        QCOMPARE(edited.last().first().toMap().value("backgroundType"), "creative");
+        QQuickItem *ocean = marevo::test::waitForItem(m_window, "preset-deep-ocean");
+        QVERIFY(ocean);
+        click(ocean);
+        QTRY_COMPARE_WITH_TIMEOUT(edited.size(), 4, 20000);
+        QCOMPARE(edited.last().first().toMap().value("creativeBackground").toString(),
+            marevo::worship::creativePresets().at(3).text);
+        QVERIFY(ocean->property("selected").toBool());
+        shoot("settings-creative");
+        click(item("choice-video"));
+        QTRY_VERIFY_WITH_TIMEOUT(item("videoNeedsOrganization")->isVisible(), 20000);
+        QVERIFY(!item("videoPicker")->isVisible());
     }
 
     void themePickerChooses()
@@ -350,7 +381,10 @@ private slots:
     void mediaPickerPicks()
     {
         ClientSession session;
-        session.service->on("GET", kMedia, {FakeService::json(200, kVideos, 300)});
+        QByteArray videos = kVideos;
+        videos.replace("https:\\/\\/x.test/v2.jpg",
+            QUrl::fromLocalFile(QFINDTESTDATA("references/photo.png")).toString().toUtf8());
+        session.service->on("GET", kMedia, {FakeService::json(200, videos, 300)});
         QQuickItem *picker
             = show("import QtQuick\nimport Marevo.Worship\nMediaBackgroundPicker { mediaType: \"video\" }",
                 QSize(320, 300));

@@ -59,6 +59,7 @@ Column {
                 required property string name
                 required property string url
                 required property string previewUrl
+                required property string mediaType
                 readonly property bool selected: url === root.selectedUrl
                 objectName: "media-" + name
                 width: tiles.cell
@@ -90,18 +91,20 @@ Column {
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
                         }
+                        // Nothing to show, or a picture that did not load: the kind of media.
                         Column {
                             anchors.centerIn: parent
-                            visible: tile.previewUrl === ""
+                            visible: tile.previewUrl === "" || preview.status === Image.Error
                             spacing: 2
                             Icon {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                name: "movie"
+                                name: tile.mediaType === "video" ? "movie" : "image"
                                 size: 20
                                 color: Style.textMuted
                             }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
+                                visible: tile.mediaType === "video"
                                 text: "Video"
                                 font.pixelSize: Style.textXs
                                 color: Style.textMuted

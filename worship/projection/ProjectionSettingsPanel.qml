@@ -35,6 +35,7 @@ Rectangle {
         T.ScrollBar.vertical: T.ScrollBar {
             id: bar
             width: 6
+            visible: size < 1
             policy: T.ScrollBar.AsNeeded
             contentItem: Rectangle { radius: 3; color: Style.borderStrong; opacity: bar.active ? 1 : 0.4 }
         }
@@ -189,6 +190,7 @@ Rectangle {
                         onPicked: url => settings.set("backgroundVideoUrl", url)
                     }
                     Text {
+                        objectName: "videoNeedsOrganization"
                         visible: root.organizationId === ""
                         width: parent.width
                         text: "Selecciona una organización para usar videos de fondo."

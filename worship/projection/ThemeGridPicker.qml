@@ -91,6 +91,7 @@ Item {
         x: button.width - width
         y: button.height + 6
         width: 420
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         margins: 8
         padding: 12
         focus: true
@@ -105,11 +106,21 @@ Item {
         }
         onClosed: button.forceActiveFocus()
 
-        background: Rectangle {
-            radius: Style.radiusLg
-            color: Style.surface
-            border.width: 1
-            border.color: Style.border
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                anchors.topMargin: 4
+                anchors.bottomMargin: -4
+                radius: Style.radiusLg
+                color: Style.shadow
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: Style.radiusLg
+                color: Style.surface
+                border.width: 1
+                border.color: Style.border
+            }
         }
 
         contentItem: Column {
@@ -139,6 +150,7 @@ Item {
                 T.ScrollBar.vertical: T.ScrollBar {
                     id: bar
                     width: 6
+                    visible: size < 1
                     policy: T.ScrollBar.AsNeeded
                     contentItem: Rectangle { radius: 3; color: Style.borderStrong; opacity: bar.active ? 1 : 0.4 }
                 }
