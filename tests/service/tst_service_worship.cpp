@@ -164,6 +164,16 @@ void TestServiceWorship::list_data()
     QTest::newRow("category") << QByteArray("?category=christmas")
                               << QStringList {u"Estrella de oriente"_s, u"Luz en Belén"_s} << 5;
     QTest::newRow("search and category") << QByteArray("?q=santo&category=praise") << QStringList {} << 0;
+    // Laura Méndez wrote two worship songs among others.
+    QTest::newRow("author search and category, both held")
+        << QByteArray("?q=M%C3%89NDEZ&category=worship")
+        << QStringList {u"Tu fidelidad cada mañana"_s, u"Tu presencia"_s} << 2;
+    QTest::newRow("search text trimmed")
+        << QByteArray("?q=%20%20santo%20%20") << QStringList {u"Santo, Santo, Santo"_s} << 1;
+    QTest::newRow("blank search text")
+        << QByteArray("?q=%20%20") << QStringList {u"Alaben las naciones"_s} << 40;
+    // Search text is text: a LIKE wildcard in it matches only itself.
+    QTest::newRow("a percent sign") << QByteArray("?q=%25") << QStringList {} << 0;
 }
 
 void TestServiceWorship::list()
