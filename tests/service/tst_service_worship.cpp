@@ -7,6 +7,7 @@
 #include "core/ApiRouter.h"
 #include "db/Database.h"
 #include "seed/SeedContext.h"
+#include "worship/Songs.h"
 #include "worship/WorshipModule.h"
 
 #include <QJsonArray>
@@ -90,6 +91,7 @@ private slots:
     void demoSongs();
     void list_data();
     void list();
+    void authorsFoldedAtStart();
     void createEditDelete();
     void refusedForm_data();
     void refusedForm();
@@ -193,6 +195,27 @@ void TestServiceWorship::list()
         QCOMPARE(songs[0].toObject().keys(),
             QStringList({u"author"_s, u"category"_s, u"id"_s, u"musicalKey"_s, u"title"_s}));
     }
+}
+
+void TestServiceWorship::authorsFoldedAtStart()
+{
+    // Songs stored before the folded author existed are not found by author until the service
+    // folds theirs, as it does when it starts.
+    Database &db = m_service->core().database();
+    db.exec(u"UPDATE songs SET folded_author = NULL"_s);
+    const auto byAuthor = [this] {
+        return call("GET", songsPath(u"?q=cabrera"_s), tokenFor(u"member"_s))
+            .json()[u"data"_s]
+            .toArray()
+            .size();
+    };
+    QCOMPARE(byAuthor(), 0);
+    Songs(db).foldAuthors();
+    QCOMPARE(byAuthor(), 2);
+    QCOMPARE(db.scalar(u"SELECT folded_author FROM songs WHERE id = ?"_s,
+                   {QString::fromLatin1(demoSongId("tu-fidelidad-cada-manana"))})
+                 .toString(),
+        u"laura mendez"_s);
 }
 
 void TestServiceWorship::createEditDelete()
