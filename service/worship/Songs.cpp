@@ -1,5 +1,6 @@
 #include "Songs.h"
 
+#include "core/JsonText.h"
 #include "db/Database.h"
 
 #include <QSqlQuery>
@@ -48,7 +49,7 @@ QString Songs::fold(QStringView text)
     return folded.simplified();
 }
 
-QJsonArray Songs::list(const QString &organizationId, const QString &query, const QString &category)
+QByteArray Songs::list(const QString &organizationId, const QString &query, const QString &category)
 {
     QString sql = QStringLiteral(
         "SELECT id, title, author, musical_key, category FROM songs WHERE organization_id = ?");
@@ -70,14 +71,28 @@ QJsonArray Songs::list(const QString &organizationId, const QString &query, cons
     }
     sql += QStringLiteral(" ORDER BY folded_title, title, id");
     QSqlQuery q = m_db.exec(sql, values);
-    QJsonArray items;
+    // Written as JSON text directly: a repertoire of thousands of songs is listed whole when the
+    // quick-project screen opens, and building QJsonObjects for it took most of the answer's time.
+    const auto textOrNull = [](const QVariant &value) {
+        return value.isNull() ? QByteArrayLiteral("null") : JsonText::string(value.toString());
+    };
+    QByteArray items("[");
     while (q.next()) {
-        items.append(QJsonObject {{QStringLiteral("id"), q.value(0).toString()},
-            {QStringLiteral("title"), q.value(1).toString()},
-            {QStringLiteral("author"), jsonText(q.value(2))},
-            {QStringLiteral("musicalKey"), jsonText(q.value(3))},
-            {QStringLiteral("category"), jsonText(q.value(4))}});
+        if (items.size() > 1)
+            items.append(',');
+        items.append("{\"author\":")
+            .append(textOrNull(q.value(2)))
+            .append(",\"category\":")
+            .append(textOrNull(q.value(4)))
+            .append(",\"id\":")
+            .append(JsonText::string(q.value(0).toString()))
+            .append(",\"musicalKey\":")
+            .append(textOrNull(q.value(3)))
+            .append(",\"title\":")
+            .append(JsonText::string(q.value(1).toString()))
+            .append('}');
     }
+    items.append(']');
     return items;
 }
 

@@ -227,7 +227,8 @@ ApiResponse WorshipModule::list(ApiRequest &request)
     if (request.query().hasQueryItem(u"category"_s)
         && (category.isEmpty() || !categoryValues().contains(category)))
         return ApiResponse::error(422, categoryInvalid);
-    return ApiResponse::data(m_songs->list(request.param(orgIdParam), request.queryValue(u"q"_s), category));
+    return ApiResponse::dataText(
+        m_songs->list(request.param(orgIdParam), request.queryValue(u"q"_s), category));
 }
 
 // GET /api/organizations/{orgId}/worship/songs/{songId}

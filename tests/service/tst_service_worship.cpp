@@ -92,6 +92,7 @@ private slots:
     void list_data();
     void list();
     void authorsFoldedAtStart();
+    void listedTextsKeptExactly();
     void createEditDelete();
     void refusedForm_data();
     void refusedForm();
@@ -216,6 +217,22 @@ void TestServiceWorship::authorsFoldedAtStart()
                    {QString::fromLatin1(demoSongId("tu-fidelidad-cada-manana"))})
                  .toString(),
         u"laura mendez"_s);
+}
+
+void TestServiceWorship::listedTextsKeptExactly()
+{
+    // Quotes, backslashes, control characters and characters beyond the basic plane come back as
+    // they were written.
+    const QString title = u"Canto \"nuevo\" \\ de\tla\u0001 mañana 🎵"_s;
+    const QString author = u"Ana \"la\" Pérez\nRuiz"_s;
+    const QByteArray id = newSong({{u"title"_s, title}, {u"author"_s, author}, {u"musicalKey"_s, u"G"_s}});
+    QVERIFY(!id.isEmpty());
+    const auto reply = call("GET", songsPath(u"?q=canto%20%22nuevo"_s), tokenFor(u"member"_s));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.json()[u"data"_s].toArray(),
+        QJsonArray({QJsonObject {{u"id"_s, QString::fromLatin1(id)}, {u"title"_s, title},
+            {u"author"_s, author}, {u"musicalKey"_s, u"G"_s}, {u"category"_s, QJsonValue::Null}}}));
+    QCOMPARE(call("DELETE", songsPath(u"/"_s) + id, tokenFor(u"admin"_s)).status, 204);
 }
 
 void TestServiceWorship::createEditDelete()
