@@ -254,6 +254,32 @@ QImage logo()
     return image;
 }
 
+QImage videoPoster()
+{
+    QImage image(thumbnailWidth, thumbnailHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor bands[] = {QColor(0xc0, 0xc0, 0xc0), QColor(0xc0, 0xc0, 0x00), QColor(0x00, 0xc0, 0xc0),
+        QColor(0x00, 0xc0, 0x00), QColor(0xc0, 0x00, 0xc0), QColor(0xc0, 0x00, 0x00),
+        QColor(0x00, 0x00, 0xc0)};
+    const qreal band = qreal(thumbnailWidth) / std::size(bands);
+    for (std::size_t i = 0; i < std::size(bands); ++i)
+        painter.fillRect(QRectF(band * i, 0, band + 1, thumbnailHeight), bands[i]);
+    painter.fillRect(image.rect(), QColor(0, 0, 0, 110));
+
+    const QPointF centre(thumbnailWidth / 2.0, thumbnailHeight / 2.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawEllipse(centre, 42, 42);
+    QPainterPath play(centre + QPointF(-14, -22));
+    play.lineTo(centre + QPointF(24, 0));
+    play.lineTo(centre + QPointF(-14, 22));
+    play.closeSubpath();
+    painter.setBrush(Qt::white);
+    painter.drawPath(play);
+    return image;
+}
+
 Encoded photo(const QImage &image)
 {
     Encoded jpeg = encode(image, "jpeg", QStringLiteral("image/jpeg"), QStringLiteral("jpg"), 88);

@@ -22,6 +22,9 @@ QImage field();
 // A cross on a hill in a burst of warm light.
 QImage crossInLight();
 QImage logo();
+// A thumbnail-sized poster for the demo video: a play mark over bands of colour like the test
+// pattern the video shows.
+QImage videoPoster();
 
 // An encoded picture: its bytes, content type and file name extension.
 struct Encoded

@@ -69,9 +69,12 @@ Result run(SeedContext &context)
             const auto file = files.addFile(prefix, mp4, QStringLiteral("video/mp4"),
                 QStringLiteral("video-de-demostracion.mp4"), created);
             if (!file.id.isEmpty()) {
+                const DemoPictures::Encoded poster = DemoPictures::photo(DemoPictures::videoPoster());
+                const auto thumbnail = files.add(prefix, poster.bytes, poster.contentType,
+                    QStringLiteral("video-de-demostracion-miniatura.") + poster.extension, created);
                 media.create(mediaId("video-de-demostracion"), church,
                     {QStringLiteral("Video de demostración"), QStringLiteral("video"),
-                        QStringLiteral("ready"), file.id, QString(), QStringLiteral("video/mp4"),
+                        QStringLiteral("ready"), file.id, thumbnail.id, QStringLiteral("video/mp4"),
                         QFileInfo(mp4).size(), author},
                     created);
                 result.videoPath = file.path;

@@ -220,6 +220,10 @@ void TestServiceMedia::videoRanges()
     QCOMPARE(whole.header("Content-Type"), QByteArray("video/mp4"));
     QCOMPARE(whole.header("Accept-Ranges"), QByteArray("bytes"));
     QVERIFY(whole.body.size() > 1000);
+    // Its poster is a thumbnail like the pictures'.
+    const auto poster = fetchBare(item(u"Video de demostración"_s)[u"thumbnailUrl"_s].toString());
+    QCOMPARE(poster.status, 200);
+    QCOMPARE(QImage::fromData(poster.body, "JPEG").size(), QSize(384, 216));
     // A player seeks by ranges.
     const auto part = fetchBare(address, "bytes=100-199");
     QCOMPARE(part.status, 206);
