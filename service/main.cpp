@@ -1,4 +1,4 @@
-// marevo-service --port <n> --data <folder> [--seed demo] [--signing-key <text>]
+// marevo-service --port <n> --data <folder> [--seed demo [--seed-songs <n>]] [--signing-key <text>]
 //                [--ai-endpoint <url> --ai-model <name>]
 // marevo-service --routes
 // marevo-service --backup <folder> [--data <folder>]
@@ -53,6 +53,9 @@ int main(int argc, char *argv[])
         QStringLiteral("Carpeta de datos (base de datos y archivos)."), QStringLiteral("carpeta"));
     const QCommandLineOption seedOption(QStringLiteral("seed"),
         QStringLiteral("Carga el mundo de demostración en una base vacía."), QStringLiteral("demo"));
+    const QCommandLineOption seedSongsOption(QStringLiteral("seed-songs"),
+        QStringLiteral("Con --seed demo: agrega n cantos generados a la iglesia (pruebas de carga)."),
+        QStringLiteral("n"));
     const QCommandLineOption keyOption(QStringLiteral("signing-key"),
         QStringLiteral("Clave de firma de solicitudes (o la variable "
                        "MAREVO_SIGNING_KEY); vacía: sin comprobación."),
@@ -73,8 +76,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption aiModelOption(QStringLiteral("ai-model"),
         QStringLiteral("Nombre del modelo del asistente de IA (o la variable MAREVO_AI_MODEL)."),
         QStringLiteral("nombre"));
-    parser.addOptions({portOption, dataOption, seedOption, keyOption, routesOption, backupOption,
-        restoreOption, aiEndpointOption, aiModelOption});
+    parser.addOptions({portOption, dataOption, seedOption, seedSongsOption, keyOption, routesOption,
+        backupOption, restoreOption, aiEndpointOption, aiModelOption});
     parser.process(app);
 
     if (parser.isSet(routesOption)) {
@@ -126,6 +129,16 @@ int main(int argc, char *argv[])
         config.seedDemo = true;
         if (const QString password = qEnvironmentVariable("MAREVO_DEMO_PASSWORD"); !password.isEmpty())
             config.demoPassword = password;
+    }
+    if (parser.isSet(seedSongsOption)) {
+        if (!config.seedDemo)
+            return usageError(QStringLiteral("--seed-songs necesita --seed demo"));
+        bool countOk = false;
+        const qlonglong count = parser.value(seedSongsOption).toLongLong(&countOk);
+        if (!countOk || count < 0 || count > 1000000)
+            return usageError(
+                QStringLiteral("número de cantos no válido: %1").arg(parser.value(seedSongsOption)));
+        config.seedSongs = qsizetype(count);
     }
     config.signingKey
         = parser.isSet(keyOption) ? parser.value(keyOption).toUtf8() : qgetenv("MAREVO_SIGNING_KEY");

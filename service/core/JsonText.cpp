@@ -23,3 +23,45 @@ QByteArray JsonText::object(const QList<QPair<QString, QByteArray>> &members)
     out.append('}');
     return out;
 }
+
+QByteArray JsonText::string(QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out.append('"');
+    qsizetype plain = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > plain)
+            out.append(text.mid(plain, end - plain).toUtf8());
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        flush(i);
+        plain = i + 1;
+        switch (c) {
+        case u'"':
+            out.append("\\\"");
+            break;
+        case u'\\':
+            out.append("\\\\");
+            break;
+        case u'\n':
+            out.append("\\n");
+            break;
+        case u'\r':
+            out.append("\\r");
+            break;
+        case u'\t':
+            out.append("\\t");
+            break;
+        default:
+            out.append("\\u00").append(hex[c >> 4]).append(hex[c & 0xf]);
+        }
+    }
+    flush(text.size());
+    out.append('"');
+    return out;
+}

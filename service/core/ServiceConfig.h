@@ -19,6 +19,8 @@ struct ServiceConfig
     // Ids of the Bible versions the demo seed imports from the installed SWORD modules (all it
     // knows by default); tests that do not read Bible text pass fewer to start faster.
     QStringList bibleVersions = {QStringLiteral("rv1909"), QStringLiteral("web"), QStringLiteral("kjv")};
+    // Generated songs the demo world's church gets besides its repertoire (`--seed-songs`).
+    qsizetype seedSongs = 0;
     // The password every demo account gets (MAREVO_DEMO_PASSWORD overrides it).
     QString demoPassword = QStringLiteral("marevo-demo");
     // Argon2id cost of new password hashes; tests lower it (existing hashes carry their own).

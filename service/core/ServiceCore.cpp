@@ -94,9 +94,9 @@ bool ServiceCore::prepare()
             dataDir.absoluteFilePath(QStringLiteral("outbox")), m_config.clock);
         m_organizations = std::make_unique<OrganizationAccess>(*m_db);
         m_staff = std::make_unique<StaffProfiles>(*m_db);
-        m_objects = std::make_unique<ObjectStore>(*m_db, dataDir.absoluteFilePath(QStringLiteral("objects")),
-            storageSecret, m_config.clock, m_config.maxUploadBytes, m_config.uploadFormTtlMs,
-            m_config.downloadUrlTtlMs);
+        m_objects
+            = std::make_unique<ObjectStore>(*m_db, ObjectStore::folder(dataDir.absolutePath()), storageSecret,
+                m_config.clock, m_config.maxUploadBytes, m_config.uploadFormTtlMs, m_config.downloadUrlTtlMs);
     } catch (const std::exception &e) {
         return fail(
             QStringLiteral("No se pudo preparar la base de datos: %1").arg(QString::fromUtf8(e.what())));

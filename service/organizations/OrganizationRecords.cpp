@@ -31,8 +31,9 @@ std::optional<QJsonObject> featureMap(const QVariant &stored)
 }
 } // namespace
 
-OrganizationRecords::OrganizationRecords(Database &db)
+OrganizationRecords::OrganizationRecords(Database &db, std::function<QString()> baseUrl)
     : m_db(db)
+    , m_baseUrl(std::move(baseUrl))
 {
 }
 
@@ -56,12 +57,15 @@ QJsonArray OrganizationRecords::query(
     QJsonArray records;
     QSqlQuery q = m_db.exec(sql, values);
     while (q.next()) {
+        QString logo = q.value(4).toString();
+        if (logo.startsWith(u'/') && m_baseUrl)
+            logo.prepend(m_baseUrl());
         QJsonObject record {
             {QStringLiteral("id"), q.value(0).toString()},
             {QStringLiteral("name"), q.value(1).toString()},
             {QStringLiteral("slug"), textOrNull(q.value(2))},
             {QStringLiteral("description"), textOrNull(q.value(3))},
-            {QStringLiteral("logoUrl"), textOrNull(q.value(4))},
+            {QStringLiteral("logoUrl"), textOrNull(logo)},
             {QStringLiteral("createdAt"), isoTime(q.value(6).toLongLong())},
             {QStringLiteral("updatedAt"), isoTime(q.value(7).toLongLong())},
             {QStringLiteral("role"), q.value(8).toString()},

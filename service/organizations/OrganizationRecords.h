@@ -3,17 +3,20 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Database;
 
 // The organizations table and the records the client reads: `id`, `name`, `slug`,
-// `description`, `logoUrl`, `role` (the reader's own), `enabledFeatures` (left out while the
+// `description`, `logoUrl` (a path of this service, such as a published file, answered as a full
+// address), `role` (the reader's own), `enabledFeatures` (left out while the
 // organization has never saved a map), `memberCount`, `createdAt`, `updatedAt`.
 class OrganizationRecords
 {
 public:
-    explicit OrganizationRecords(Database &db);
+    // `baseUrl` gives the service's own address ("http://127.0.0.1:<port>") when answering.
+    explicit OrganizationRecords(Database &db, std::function<QString()> baseUrl = {});
 
     // The user's organizations by name (ASCII letters without regard to case), then by id.
     QJsonArray listFor(const QString &userId) const;
@@ -41,4 +44,5 @@ private:
     QJsonArray query(const QString &userId, const std::optional<QString> &organizationId) const;
 
     Database &m_db;
+    std::function<QString()> m_baseUrl;
 };

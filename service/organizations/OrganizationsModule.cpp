@@ -5,6 +5,7 @@
 #include "OrganizationsSeed.h"
 #include "core/RequestBody.h"
 #include "db/Database.h"
+#include "storage/ObjectStore.h"
 
 const QString OrganizationsModule::nameRequired = QStringLiteral("El nombre es obligatorio");
 const QString OrganizationsModule::nameTooLong
@@ -23,7 +24,8 @@ OrganizationsModule::~OrganizationsModule() = default;
 void OrganizationsModule::install(ApiRouter &router, const ServiceContext &context)
 {
     m_context = &context;
-    m_records = std::make_unique<OrganizationRecords>(context.db);
+    const ObjectStore *objects = &context.objects;
+    m_records = std::make_unique<OrganizationRecords>(context.db, [objects] { return objects->baseUrl(); });
     router.get(QStringLiteral("/api/organizations"), handler(&OrganizationsModule::list),
         {.access = RouteAccess::signedIn()});
     router.post(QStringLiteral("/api/organizations"), handler(&OrganizationsModule::create),

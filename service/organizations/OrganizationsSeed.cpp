@@ -2,7 +2,10 @@
 
 #include "db/Database.h"
 #include "organizations/OrganizationRecords.h"
+#include "seed/DemoPictures.h"
 #include "seed/SeedContext.h"
+#include "storage/ObjectStore.h"
+#include "storage/PublicFiles.h"
 
 #include <QJsonObject>
 
@@ -33,6 +36,18 @@ void OrganizationsSeed::run(SeedContext &context)
     addOrganization(QStringLiteral("iglesia"), QStringLiteral("Iglesia Comunidad de Gracia"),
         QStringLiteral("Una comunidad que crece en la Palabra, la adoración y el servicio."), 150,
         QJsonObject {{QStringLiteral("seminary"), true}});
+    // The church's logo, at a stable public address the projection windows load without a session.
+    if (!context.dataDir().isEmpty()) {
+        const QString church = SeedContext::organizationId(QStringLiteral("iglesia"));
+        PublicFiles files(db, ObjectStore::folder(context.dataDir()));
+        const DemoPictures::Encoded logo = DemoPictures::png(DemoPictures::logo());
+        const QString logoPath
+            = files
+                  .add(QStringLiteral("organizations/") + church + QStringLiteral("/logo"), logo.bytes,
+                      logo.contentType, QStringLiteral("logo.png"), context.daysAgo(150))
+                  .path;
+        db.exec(QStringLiteral("UPDATE organizations SET logo_url = ? WHERE id = ?"), {logoPath, church});
+    }
     addOrganization(QStringLiteral("seminario"), QStringLiteral("Seminario Bíblico Monte Sion"),
         QStringLiteral("Formación teológica para líderes y ministerios."), 140, std::nullopt);
     addOrganization(QStringLiteral("ministerio"), QStringLiteral("Ministerio Juvenil Nueva Generación"),

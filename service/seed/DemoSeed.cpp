@@ -22,6 +22,7 @@ bool DemoSeed::load(
     const QByteArray passwordHash = PasswordHasher::hash(config.demoPassword, config.passwordCost);
     db.transaction([&] {
         SeedContext context(db, config.clock(), passwordHash, config.bibleVersions, config.dataDir);
+        context.setGeneratedSongs(config.seedSongs);
         for (const auto &module : modules)
             module->seed(context);
     });

@@ -24,6 +24,9 @@ public:
     // The service's data folder, for files the world comes with (the demo videos); empty when the
     // world is loaded without one.
     const QString &dataDir() const { return m_dataDir; }
+    // How many generated songs the church gets on top of its repertoire (load tests); 0 by default.
+    qsizetype generatedSongs() const { return m_generatedSongs; }
+    void setGeneratedSongs(qsizetype count) { m_generatedSongs = count; }
     qint64 daysAgo(int days) const { return m_now - qint64(days) * 24 * 60 * 60 * 1000; }
 
     static QString id(const QString &name);
@@ -39,4 +42,5 @@ private:
     QByteArray m_demoPasswordHash;
     QStringList m_bibleVersions;
     QString m_dataDir;
+    qsizetype m_generatedSongs = 0;
 };

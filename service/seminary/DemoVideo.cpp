@@ -84,9 +84,11 @@ bool copyFiles(const QString &from, const QString &to)
     }
     return true;
 }
-} // namespace
 
-bool DemoVideo::make(const QString &mp4Folder, const QString &hlsFolder, QString *error)
+// The folder holding video.mp4 and hls/: the cache's when it is complete, else a new encode in
+// `work` (made beside `workParent`; copied into the cache when there is one). Empty, with the
+// reason in `error`, when it cannot be had.
+QString sourceFolder(const QString &workParent, std::optional<QTemporaryDir> &work, QString *error)
 {
     // Set and empty: no cache at all.
     const QString cache = qEnvironmentVariableIsSet("MAREVO_DEMO_MEDIA_CACHE")
@@ -94,34 +96,54 @@ bool DemoVideo::make(const QString &mp4Folder, const QString &hlsFolder, QString
         : QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
               .filePath(QStringLiteral("marevo-service/demo-media"));
     const QString cached = cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("demo-video"));
-    QString source = cached;
-    std::optional<QTemporaryDir> work;
-    if (cached.isEmpty() || !isComplete(cached)) {
-        const QString parent = QFileInfo(mp4Folder).absolutePath();
-        if (QDir().mkpath(parent))
-            work.emplace(QDir(parent).filePath(QStringLiteral(".demo-video-XXXXXX")));
-        if (!work || !work->isValid()) {
-            *error = QStringLiteral("no se pudo crear una carpeta de trabajo");
-            return false;
-        }
-        if (!encode(work->path(), error))
-            return false;
-        source = work->path();
-        // Into the cache whole or not at all: copied aside, then renamed (another service that got
-        // there first wins, with the same files).
-        if (!cached.isEmpty() && QDir().mkpath(cache)) {
-            const QString aside = cached + u'.' + QUuid::createUuid().toString(QUuid::Id128);
-            if (copyFiles(source, aside)
-                && copyFiles(QDir(source).filePath(QStringLiteral("hls")),
-                    QDir(aside).filePath(QStringLiteral("hls"))))
-                QDir().rename(aside, cached);
-            QDir(aside).removeRecursively();
-        }
+    if (!cached.isEmpty() && isComplete(cached))
+        return cached;
+    if (QDir().mkpath(workParent))
+        work.emplace(QDir(workParent).filePath(QStringLiteral(".demo-video-XXXXXX")));
+    if (!work || !work->isValid()) {
+        *error = QStringLiteral("no se pudo crear una carpeta de trabajo");
+        return {};
     }
+    if (!encode(work->path(), error))
+        return {};
+    // Into the cache whole or not at all: copied aside, then renamed (another service that got
+    // there first wins, with the same files).
+    if (!cached.isEmpty() && QDir().mkpath(cache)) {
+        const QString aside = cached + u'.' + QUuid::createUuid().toString(QUuid::Id128);
+        if (copyFiles(work->path(), aside)
+            && copyFiles(QDir(work->path()).filePath(QStringLiteral("hls")),
+                QDir(aside).filePath(QStringLiteral("hls"))))
+            QDir().rename(aside, cached);
+        QDir(aside).removeRecursively();
+    }
+    return work->path();
+}
+} // namespace
+
+bool DemoVideo::make(const QString &mp4Folder, const QString &hlsFolder, QString *error)
+{
+    std::optional<QTemporaryDir> work;
+    const QString source = sourceFolder(QFileInfo(mp4Folder).absolutePath(), work, error);
+    if (source.isEmpty())
+        return false;
     if (!QDir().mkpath(mp4Folder)
         || !QFile::copy(QDir(source).filePath(mp4Name), QDir(mp4Folder).filePath(mp4Name))
         || !copyFiles(QDir(source).filePath(QStringLiteral("hls")), hlsFolder)) {
         *error = QStringLiteral("no se pudieron copiar los archivos del video");
+        return false;
+    }
+    return true;
+}
+
+bool DemoVideo::makeFile(const QString &mp4Path, QString *error)
+{
+    std::optional<QTemporaryDir> work;
+    const QString source = sourceFolder(QFileInfo(mp4Path).absolutePath(), work, error);
+    if (source.isEmpty())
+        return false;
+    QFile::remove(mp4Path);
+    if (!QFile::copy(QDir(source).filePath(mp4Name), mp4Path)) {
+        *error = QStringLiteral("no se pudo copiar el video");
         return false;
     }
     return true;

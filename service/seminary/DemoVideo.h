@@ -15,4 +15,6 @@ public:
     // Puts the MP4 as `mp4Folder`/video.mp4 and the stream as `hlsFolder`/index.m3u8 with its
     // segments. False, with the reason in `error`, when it cannot (no ffmpeg, a failed run).
     static bool make(const QString &mp4Folder, const QString &hlsFolder, QString *error);
+    // The MP4 alone, as the file `mp4Path`.
+    static bool makeFile(const QString &mp4Path, QString *error);
 };

@@ -82,6 +82,11 @@ ObjectStore::ObjectStore(Database &db, const QString &rootDir, const QByteArray 
 {
 }
 
+QString ObjectStore::folder(const QString &dataDir)
+{
+    return QDir(dataDir).absoluteFilePath(QStringLiteral("objects"));
+}
+
 bool ObjectStore::isValidContentType(const QString &contentType)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9!#$&^_.+-]{0,63}"

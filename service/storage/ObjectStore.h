@@ -33,6 +33,10 @@ public:
     ObjectStore(Database &db, const QString &rootDir, const QByteArray &secret, Clock clock, qint64 maxBytes,
         qint64 formTtlMs, qint64 downloadTtlMs);
 
+    // The store's folder in a data folder.
+    static QString folder(const QString &dataDir);
+    const QString &rootDir() const { return m_rootDir; }
+
     // Where forms post and downloads are fetched: "http://127.0.0.1:<port>".
     void setBaseUrl(const QString &baseUrl) { m_baseUrl = baseUrl; }
     const QString &baseUrl() const { return m_baseUrl; }

@@ -1,6 +1,7 @@
 #include "StorageModule.h"
 
 #include "ObjectStore.h"
+#include "PublicFiles.h"
 #include "core/Ownership.h"
 #include "core/RequestBody.h"
 
@@ -9,9 +10,13 @@
 const QString StorageModule::invalidContentType = QStringLiteral("El tipo de archivo no es válido");
 const QString StorageModule::invalidFileSize = QStringLiteral("El tamaño del archivo no es válido");
 
+StorageModule::StorageModule() = default;
+StorageModule::~StorageModule() = default;
+
 void StorageModule::install(ApiRouter &router, const ServiceContext &context)
 {
     m_context = &context;
+    m_public = std::make_unique<PublicFiles>(context.db, context.objects.rootDir());
     router.post(QStringLiteral("/api/storage/upload-url"), handler(&StorageModule::uploadUrl),
         {.access = RouteAccess::signedIn()});
     router.get(QStringLiteral("/api/storage/download-url"), handler(&StorageModule::downloadUrl),
@@ -20,6 +25,9 @@ void StorageModule::install(ApiRouter &router, const ServiceContext &context)
     router.post(QStringLiteral("/api/storage/objects"), handler(&StorageModule::receive),
         {.access = RouteAccess::anyone(), .signature = false});
     router.get(QStringLiteral("/api/storage/objects/{key*}"), handler(&StorageModule::serve),
+        {.access = RouteAccess::anyone(), .signature = false});
+    // Output windows and image elements load published files bare; the random id is the key.
+    router.get(QStringLiteral("/files/public/{fileId}/{fileName}"), handler(&StorageModule::publicFile),
         {.access = RouteAccess::anyone(), .signature = false});
 }
 
@@ -77,4 +85,11 @@ ApiResponse StorageModule::receive(ApiRequest &request)
 ApiResponse StorageModule::serve(ApiRequest &request)
 {
     return m_context->objects.serve(request, request.param(QStringLiteral("key")));
+}
+
+// GET /files/public/{fileId}/{fileName}
+ApiResponse StorageModule::publicFile(ApiRequest &request)
+{
+    return m_public->serve(
+        request, request.param(QStringLiteral("fileId")), request.param(QStringLiteral("fileName")));
 }

@@ -2,11 +2,16 @@
 
 #include "core/ServiceModule.h"
 
+#include <memory>
+
+class PublicFiles;
+
 // The object store's own addresses (see service/README.md):
 //   POST /api/storage/upload-url     a form for the signed-in user's own files
 //   POST /api/storage/objects        receives a form post (its policy is its credential)
 //   GET  /api/storage/download-url   a download address for one of the user's own files
 //   GET  /api/storage/objects/{key}  serves a signed download address
+//   GET  /files/public/{id}/{name}   serves a published file (PublicFiles), bare
 // The store itself (ObjectStore) is in the service context: every feature hands out its forms.
 class StorageModule final : public ServiceModule
 {
@@ -14,6 +19,8 @@ public:
     static const QString invalidContentType;
     static const QString invalidFileSize;
 
+    StorageModule();
+    ~StorageModule() override;
     QString name() const override { return QStringLiteral("storage"); }
     void install(ApiRouter &router, const ServiceContext &context) override;
 
@@ -22,6 +29,8 @@ private:
     ApiResponse downloadUrl(ApiRequest &request);
     ApiResponse receive(ApiRequest &request);
     ApiResponse serve(ApiRequest &request);
+    ApiResponse publicFile(ApiRequest &request);
 
     const ServiceContext *m_context = nullptr;
+    std::unique_ptr<PublicFiles> m_public;
 };

@@ -10,6 +10,7 @@
 #include "core/RequestBody.h"
 #include "db/Database.h"
 #include "organizations/OrgFeatures.h"
+#include "storage/ObjectStore.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -101,7 +102,7 @@ void readDate(RequestBody &body, const QString &name, QString &text, std::option
 PlanningRoutes::PlanningRoutes(const ServiceContext &context)
     : m_context(context)
     , m_bible(std::make_unique<BibleTexts>(context.db))
-    , m_themes(std::make_unique<Themes>(context.db))
+    , m_themes(std::make_unique<Themes>(context.db, [&context] { return context.objects.baseUrl(); }))
     , m_lists(std::make_unique<ServiceLists>(context.db, *m_themes, *m_bible))
     , m_playlists(std::make_unique<Playlists>(context.db))
 {

@@ -1,5 +1,6 @@
 #include "PlanningSeed.h"
 
+#include "CreativePresets.h"
 #include "Playlists.h"
 #include "ServiceLists.h"
 #include "Songs.h"
@@ -8,6 +9,7 @@
 #include "seed/SeedContext.h"
 
 #include <QDateTime>
+#include <stdexcept>
 
 namespace {
 
@@ -44,11 +46,83 @@ ServiceLists::Item customItem(const QString &title, const QString &content)
     return item;
 }
 
+QString presetText(const QString &id)
+{
+    for (const marevo::worship::CreativePreset &preset : marevo::worship::creativePresets()) {
+        if (preset.id == id)
+            return preset.text;
+    }
+    throw std::invalid_argument("creative preset");
+}
+
+// The church's themes beyond the starting ones, by slug: each other kind of background. A creative
+// theme stores its preset's text exactly, so the style panel shows that preset as chosen.
+QList<std::pair<QString, Themes::Theme>> churchThemes(const MediaSeed::Result &media)
+{
+    const QJsonObject classic = Themes::starterThemes().constFirst().config;
+    const auto changed = [&classic](const QJsonObject &changes) {
+        QJsonObject config = classic;
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            config.insert(it.key(), it.value());
+        return config;
+    };
+    const auto creative = [&](const char *preset, const QJsonObject &more) {
+        QJsonObject changes = more;
+        changes.insert(QStringLiteral("backgroundType"), QStringLiteral("creative"));
+        changes.insert(QStringLiteral("creativeBackground"), presetText(QLatin1String(preset)));
+        return changed(changes);
+    };
+    const QString strongShadow = QStringLiteral("3px 3px 12px rgba(0,0,0,1)");
+    QList<std::pair<QString, Themes::Theme>> themes {
+        {QStringLiteral("medianoche"),
+            {QStringLiteral("Medianoche"), false,
+                creative("midnight-orbs",
+                    {{QStringLiteral("backgroundColor"), QStringLiteral("#0a0a1e")},
+                        {QStringLiteral("fontFamily"), QStringLiteral("Source Sans 3")},
+                        {QStringLiteral("fontWeight"), 600}})}},
+        {QStringLiteral("esmeralda"),
+            {QStringLiteral("Esmeralda"), false,
+                creative("emerald-mist",
+                    {{QStringLiteral("backgroundColor"), QStringLiteral("#040e0a")},
+                        {QStringLiteral("fontColor"), QStringLiteral("#f0fff4")}})}},
+        {QStringLiteral("dorado"),
+            {QStringLiteral("Dorado"), false,
+                creative("golden-warmth",
+                    {{QStringLiteral("backgroundColor"), QStringLiteral("#1a0e02")},
+                        {QStringLiteral("fontFamily"), QStringLiteral("Georgia")},
+                        {QStringLiteral("fontColor"), QStringLiteral("#fff4dc")},
+                        {QStringLiteral("frameEnabled"), true},
+                        {QStringLiteral("frameColor"), QStringLiteral("rgba(255,220,160,0.35)")},
+                        {QStringLiteral("frameWidth"), 2}, {QStringLiteral("frameInset"), 24}})}},
+    };
+    // Backgrounds of the media library, at their stored paths (answered as full addresses); the
+    // picture's theme shows the church's logo too.
+    if (!media.imagePath.isEmpty()) {
+        themes.append({QStringLiteral("montana-al-amanecer"),
+            {QStringLiteral("Montaña al amanecer"), false,
+                changed({{QStringLiteral("backgroundType"), QStringLiteral("image")},
+                    {QStringLiteral("backgroundImageUrl"), media.imagePath},
+                    {QStringLiteral("backgroundColor"), QStringLiteral("#2b1a4a")},
+                    {QStringLiteral("textShadow"), strongShadow}, {QStringLiteral("logoEnabled"), true},
+                    {QStringLiteral("logoPosition"), QStringLiteral("bottom-right")},
+                    {QStringLiteral("logoSize"), 80}, {QStringLiteral("logoOpacity"), 0.8}})}});
+    }
+    if (!media.videoPath.isEmpty()) {
+        themes.append({QStringLiteral("video-de-fondo"),
+            {QStringLiteral("Video de fondo"), false,
+                changed({{QStringLiteral("backgroundType"), QStringLiteral("video")},
+                    {QStringLiteral("backgroundVideoUrl"), media.videoPath},
+                    {QStringLiteral("backgroundColor"), QStringLiteral("#000000")},
+                    {QStringLiteral("textShadow"), strongShadow}})}});
+    }
+    return themes;
+}
+
 } // namespace
 
 namespace PlanningSeed {
 
-void run(SeedContext &context)
+void run(SeedContext &context, const MediaSeed::Result &media)
 {
     Database &db = context.db();
     Themes themes(db);
@@ -71,6 +145,9 @@ void run(SeedContext &context)
     }
 
     const QString church = SeedContext::organizationId(QStringLiteral("iglesia"));
+    for (const auto &[slug, theme] : churchThemes(media))
+        themes.create(themeId(QStringLiteral("iglesia"), slug), church, theme, context.daysAgo(20));
+
     const QString author = SeedContext::userId(QStringLiteral("admin"));
     // Service days are sent as midnight UTC; next Sunday is the first one after the world's moment.
     const QDate today = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).date();

@@ -1,5 +1,6 @@
 #include "Songs.h"
 
+#include "core/JsonText.h"
 #include "db/Database.h"
 
 #include <QSqlQuery>
@@ -23,6 +24,11 @@ QString text(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
+QVariant foldedAuthor(const QString &author)
+{
+    return author.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(Songs::fold(author));
+}
+
 } // namespace
 
 Songs::Songs(Database &db)
@@ -43,26 +49,66 @@ QString Songs::fold(QStringView text)
     return folded.simplified();
 }
 
-QJsonArray Songs::list(const QString &organizationId, const QString &query, const QString &category)
+QByteArray Songs::list(const QString &organizationId, const QString &query, const QString &category)
 {
-    const QString needle = fold(query);
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT id, title, author, musical_key, category FROM songs"
-                                           " WHERE organization_id = ? ORDER BY folded_title, title, id"),
-        {organizationId});
-    QJsonArray items;
-    while (q.next()) {
-        if (!category.isEmpty() && q.value(4).toString() != category)
-            continue;
-        if (!needle.isEmpty() && !fold(q.value(1).toString()).contains(needle)
-            && !fold(text(q.value(2))).contains(needle))
-            continue;
-        items.append(QJsonObject {{QStringLiteral("id"), q.value(0).toString()},
-            {QStringLiteral("title"), q.value(1).toString()},
-            {QStringLiteral("author"), jsonText(q.value(2))},
-            {QStringLiteral("musicalKey"), jsonText(q.value(3))},
-            {QStringLiteral("category"), jsonText(q.value(4))}});
+    QString sql = QStringLiteral(
+        "SELECT id, title, author, musical_key, category FROM songs WHERE organization_id = ?");
+    QVariantList values {organizationId};
+    if (const QString needle = fold(query); !needle.isEmpty()) {
+        // Both sides are folded, so LIKE's own idea of case never matters; '!' escapes the
+        // pattern's wildcards in the search text.
+        QString escaped = needle;
+        escaped.replace(u'!', QStringLiteral("!!"))
+            .replace(u'%', QStringLiteral("!%"))
+            .replace(u'_', QStringLiteral("!_"));
+        const QString pattern = u'%' + escaped + u'%';
+        sql += QStringLiteral(" AND (folded_title LIKE ? ESCAPE '!' OR folded_author LIKE ? ESCAPE '!')");
+        values << pattern << pattern;
     }
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" AND category = ?");
+        values.append(category);
+    }
+    sql += QStringLiteral(" ORDER BY folded_title, title, id");
+    QSqlQuery q = m_db.exec(sql, values);
+    // Written as JSON text directly: a repertoire of thousands of songs is listed whole when the
+    // quick-project screen opens, and building QJsonObjects for it took most of the answer's time.
+    const auto textOrNull = [](const QVariant &value) {
+        return value.isNull() ? QByteArrayLiteral("null") : JsonText::string(value.toString());
+    };
+    QByteArray items("[");
+    while (q.next()) {
+        if (items.size() > 1)
+            items.append(',');
+        items.append("{\"author\":")
+            .append(textOrNull(q.value(2)))
+            .append(",\"category\":")
+            .append(textOrNull(q.value(4)))
+            .append(",\"id\":")
+            .append(JsonText::string(q.value(0).toString()))
+            .append(",\"musicalKey\":")
+            .append(textOrNull(q.value(3)))
+            .append(",\"title\":")
+            .append(JsonText::string(q.value(1).toString()))
+            .append('}');
+    }
+    items.append(']');
     return items;
+}
+
+void Songs::foldAuthors()
+{
+    QList<std::pair<QString, QString>> pending;
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT id, author FROM songs WHERE author IS NOT NULL AND folded_author IS NULL"));
+    while (q.next())
+        pending.append({q.value(0).toString(), fold(q.value(1).toString())});
+    if (pending.isEmpty())
+        return;
+    m_db.transaction([&] {
+        for (const auto &[id, folded] : pending)
+            m_db.exec(QStringLiteral("UPDATE songs SET folded_author = ? WHERE id = ?"), {folded, id});
+    });
 }
 
 std::optional<Songs::Song> Songs::find(const QString &organizationId, const QString &songId)
@@ -118,11 +164,12 @@ void Songs::create(const QString &id, const QString &organizationId, const QStri
     const QList<Section> &sections, qint64 now)
 {
     m_db.transaction([&] {
-        m_db.exec(QStringLiteral("INSERT INTO songs (id, organization_id, title, folded_title, author,"
-                                 " musical_key, tempo, category, notes, lyrics, created_by, created_at,"
-                                 " updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        m_db.exec(
+            QStringLiteral("INSERT INTO songs (id, organization_id, title, folded_title, author,"
+                           " folded_author, musical_key, tempo, category, notes, lyrics, created_by,"
+                           " created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {id, organizationId, song.title, fold(song.title), nullable(song.author),
-                nullable(song.musicalKey),
+                foldedAuthor(song.author), nullable(song.musicalKey),
                 song.tempo ? QVariant(*song.tempo) : QVariant(QMetaType(QMetaType::LongLong)),
                 nullable(song.category), nullable(song.notes), nullable(song.lyrics), nullable(userId), now,
                 now});
@@ -135,9 +182,11 @@ void Songs::update(
 {
     m_db.transaction([&] {
         m_db.exec(
-            QStringLiteral("UPDATE songs SET title = ?, folded_title = ?, author = ?, musical_key = ?,"
-                           " tempo = ?, category = ?, notes = ?, lyrics = ?, updated_at = ? WHERE id = ?"),
-            {song.title, fold(song.title), nullable(song.author), nullable(song.musicalKey),
+            QStringLiteral("UPDATE songs SET title = ?, folded_title = ?, author = ?, folded_author = ?,"
+                           " musical_key = ?, tempo = ?, category = ?, notes = ?, lyrics = ?, updated_at = ?"
+                           " WHERE id = ?"),
+            {song.title, fold(song.title), nullable(song.author), foldedAuthor(song.author),
+                nullable(song.musicalKey),
                 song.tempo ? QVariant(*song.tempo) : QVariant(QMetaType(QMetaType::LongLong)),
                 nullable(song.category), nullable(song.notes), nullable(song.lyrics), now, songId});
         if (sections) {

@@ -38,10 +38,13 @@ public:
     // Lower case, accents and other marks removed, trimmed, each run of blanks one space.
     static QString fold(QStringView text);
 
-    // List entries (id, title, author, musicalKey, tempo, category), by title then id; `query`
-    // (folded) must occur in the title or the author, `category` must match when not empty.
-    QJsonArray list(const QString &organizationId, const QString &query, const QString &category);
+    // List entries (id, title, author, musicalKey, category) as a JSON array's text, by title then
+    // id; `query` (folded) must occur in the folded title or author, `category` must match when not
+    // empty.
+    QByteArray list(const QString &organizationId, const QString &query, const QString &category);
     // The song record, or none when the organization has no such song.
+    // Fills the folded author of songs stored before the column existed.
+    void foldAuthors();
     std::optional<QJsonObject> record(const QString &organizationId, const QString &songId);
     std::optional<Song> find(const QString &organizationId, const QString &songId);
     QList<Section> sections(const QString &songId);

@@ -1,6 +1,8 @@
 #include "SongsSeed.h"
 
+#include "LyricText.h"
 #include "Songs.h"
+#include "db/Database.h"
 #include "seed/SeedContext.h"
 
 #include <QStringList>
@@ -211,4 +213,100 @@ void SongsSeed::run(SeedContext &context, Songs &songs)
         songs.create(id, church, author, song, sections, created);
         created += 60 * 60 * 1000;
     }
+}
+
+namespace {
+
+// The generated titles are "<opening> <subject><ending>", read as a mixed-radix number.
+const char *const openings[] = {"Canto", "Himno", "Alabanza", "Cántico", "Oración", "Salmo", "Canción",
+    "Coro", "Alabado sea", "Gloria", "Bendito", "Clamor", "Celebración", "Aleluya", "Ofrenda", "Vigilia",
+    "Plegaria", "Adoración", "Camino", "Mañana"};
+const char *const subjects[] = {"de la esperanza", "del corazón contrito", "al Rey eterno", "de la gracia",
+    "del pueblo santo", "a la luz del alba", "del pastor fiel", "de los redimidos", "al Cordero",
+    "de la nueva creación", "del río de vida", "de la roca firme", "del amor eterno", "al Señor de la mies",
+    "de la montaña santa", "de los peregrinos", "del perdón", "de la mesa servida", "al Espíritu Santo",
+    "del jardín", "de las naciones", "del niño en Belén", "de la cruz gloriosa", "del camino angosto",
+    "de Sion"};
+const char *const endings[] = {"", " (versión coral)", " para los niños", " de la tarde", " del domingo",
+    " en la tormenta", " de gratitud", " en el desierto", " nueva", " en acústico", " de júbilo",
+    " en español", " en la ciudad", " del mar"};
+const char *const firstNames[] = {"Ana", "José", "María", "Tomás", "Lucía", "Andrés", "Sofía", "Martín",
+    "Raquel", "Joaquín", "Inés", "Óscar", "Begoña", "Íñigo", "Núria", "Germán"};
+const char *const lastNames[] = {"Gómez", "Muñoz", "Pérez", "Ibáñez", "Rodríguez", "Alarcón", "Núñez",
+    "Castaño", "Peña", "Fernández", "Ortega", "Salinas", "Quiñones", "Beltrán"};
+const char *const keys[] = {"C", "D", "E", "F", "G", "A", "Bb", "Am", "Em", "Dm", "Eb", "B"};
+const char *const lines[] = {"Levanto mis manos a ti", "tu amor me sostiene hoy", "en la noche brilla tu luz",
+    "mi alma canta de alegría", "eres fiel en cada paso", "tu gracia me basta, Señor",
+    "caminaré en tu verdad", "las naciones te alaban", "tu palabra es mi camino", "no temeré, tú estás aquí",
+    "santo es tu nombre, oh Dios", "el río de tu paz me alcanza", "renuevas mis fuerzas hoy",
+    "te doy mi corazón entero", "cantaremos tu bondad", "aleluya al Rey de reyes"};
+
+template<typename T, std::size_t N> const T &pick(const T (&list)[N], qsizetype index)
+{
+    return list[std::size_t(index) % N];
+}
+
+} // namespace
+
+void SongsSeed::generate(SeedContext &context, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    Database &db = context.db();
+    const QString church = SeedContext::organizationId(QStringLiteral("iglesia"));
+    const QString author = SeedContext::userId(QStringLiteral("admin"));
+    QStringList categories {QString()};
+    for (const marevo::worship::SongCategory &category : marevo::worship::songCategories()) {
+        if (!category.value.isEmpty())
+            categories.append(category.value);
+    }
+    const QVariant noText(QMetaType(QMetaType::QString));
+    QSqlQuery song = db.prepare(QStringLiteral(
+        "INSERT INTO songs (id, organization_id, title, folded_title, author, folded_author, musical_key,"
+        " tempo, category, notes, lyrics, created_by, created_at, updated_at)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?, ?)"));
+    QSqlQuery section = db.prepare(QStringLiteral(
+        "INSERT INTO song_sections (id, song_id, position, label, lyrics) VALUES (?, ?, ?, ?, ?)"));
+    constexpr qsizetype o = std::size(openings);
+    constexpr qsizetype s = std::size(subjects);
+    constexpr qsizetype e = std::size(endings);
+    const qint64 first = context.daysAgo(365);
+    db.transaction([&] {
+        for (qsizetype n = 0; n < count; ++n) {
+            // Every index below o·s·e has a title of its own; beyond that a number tells them apart.
+            QString title = QString::fromUtf8(pick(openings, n)) + u' '
+                + QString::fromUtf8(pick(subjects, n / o)) + QString::fromUtf8(pick(endings, n / (o * s)));
+            if (n >= o * s * e)
+                title += QStringLiteral(" %1").arg(n / (o * s * e) + 1);
+            const QString id = SeedContext::id(QStringLiteral("song/iglesia/generated/%1").arg(n));
+            // One song in eleven has no author; the rest spread over the name lists.
+            const QVariant songAuthor = n % 11 == 0
+                ? noText
+                : QVariant(QString::fromUtf8(pick(firstNames, n * 7)) + u' '
+                    + QString::fromUtf8(pick(lastNames, n * 3 + n / 5)));
+            const QString category = categories.at(n % categories.size());
+            QStringList stanzas;
+            const qsizetype stanzaCount = 2 + n % 3;
+            for (qsizetype k = 0; k < stanzaCount; ++k) {
+                QStringList verse;
+                for (qsizetype line = 0; line < 4; ++line)
+                    verse.append(QString::fromUtf8(pick(lines, n * 5 + k * 4 + line)));
+                stanzas.append(verse.join(u'\n'));
+            }
+            const qint64 created = first + n * 60 * 1000;
+            Database::run(song,
+                {id, church, title, Songs::fold(title), songAuthor,
+                    songAuthor.isNull() ? noText : QVariant(Songs::fold(songAuthor.toString())),
+                    QString::fromLatin1(pick(keys, n)), qint64(60 + (n * 13) % 90),
+                    category.isEmpty() ? noText : QVariant(category), stanzas.join(QStringLiteral("\n\n")),
+                    author, created, created});
+            for (qsizetype k = 0; k < stanzaCount; ++k) {
+                const QString label
+                    = k == 1 ? QStringLiteral("chorus") : QStringLiteral("verse_%1").arg(k == 0 ? 1 : k);
+                Database::run(section,
+                    {SeedContext::id(QStringLiteral("song-section/%1/%2").arg(id).arg(k)), id, qint64(k),
+                        label, stanzas.at(k)});
+            }
+        }
+    });
 }

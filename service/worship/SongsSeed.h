@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class SeedContext;
 class Songs;
 
@@ -10,4 +12,9 @@ class SongsSeed
 {
 public:
     static void run(SeedContext &context, Songs &songs);
+    // `count` more songs for load tests (`--seed-songs`): varied titles, authors, categories,
+    // keys and tempos, and two to four stanzas each, written with one prepared statement per table
+    // inside the seed's transaction. Titles differ from each other and from the demo songs'. Ids
+    // are SeedContext::id("song/iglesia/generated/<n>").
+    static void generate(SeedContext &context, qsizetype count);
 };

@@ -4,18 +4,23 @@
 
 #include <QJsonDocument>
 
-namespace {
-
-QJsonObject configFrom(const QVariant &text)
+Themes::Themes(Database &db, std::function<QString()> baseUrl)
+    : m_db(db)
+    , m_baseUrl(std::move(baseUrl))
 {
-    return QJsonDocument::fromJson(text.toString().toUtf8()).object();
 }
 
-} // namespace
-
-Themes::Themes(Database &db)
-    : m_db(db)
+QJsonObject Themes::configFrom(const QVariant &text) const
 {
+    QJsonObject config = QJsonDocument::fromJson(text.toString().toUtf8()).object();
+    if (!m_baseUrl)
+        return config;
+    for (const QString key : {QStringLiteral("backgroundImageUrl"), QStringLiteral("backgroundVideoUrl")}) {
+        const QString address = config.value(key).toString();
+        if (address.startsWith(u'/'))
+            config.insert(key, m_baseUrl() + address);
+    }
+    return config;
 }
 
 QJsonArray Themes::list(const QString &organizationId)

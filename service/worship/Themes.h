@@ -4,13 +4,17 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class Database;
 
 // An organization's projection themes (table worship_themes): a name and the style the display
-// window draws with, kept as the JSON object the projection screens read.
+// window draws with, kept as the JSON object the projection screens read. A background picture or
+// video of this service's own (a published file) is stored as its path and answered as a full
+// address, so it keeps working whatever port the service listens on.
 class Themes
 {
 public:
@@ -21,7 +25,8 @@ public:
         QJsonObject config;
     };
 
-    explicit Themes(Database &db);
+    // `baseUrl` gives the service's own address ("http://127.0.0.1:<port>") when answering.
+    explicit Themes(Database &db, std::function<QString()> baseUrl = {});
 
     // Theme records (id, name, isDefault, config): the default first, then by name.
     QJsonArray list(const QString &organizationId);
@@ -35,5 +40,8 @@ public:
     static QList<Theme> starterThemes();
 
 private:
+    QJsonObject configFrom(const QVariant &text) const;
+
     Database &m_db;
+    std::function<QString()> m_baseUrl;
 };

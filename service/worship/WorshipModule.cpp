@@ -1,6 +1,8 @@
 #include "WorshipModule.h"
 
 #include "LyricText.h"
+#include "Media.h"
+#include "MediaSeed.h"
 #include "PlanningRoutes.h"
 #include "PlanningSeed.h"
 #include "Songs.h"
@@ -10,6 +12,7 @@
 #include "organizations/OrgFeatures.h"
 #include "seed/SeedContext.h"
 #include "storage/MultipartBody.h"
+#include "storage/ObjectStore.h"
 
 #include <QUuid>
 
@@ -34,6 +37,7 @@ const QString WorshipModule::invalidForm = QStringLiteral("El formulario de subi
 const QString WorshipModule::missingFile = QStringLiteral("Falta el archivo en el formulario de subida");
 const QString WorshipModule::fileTooLarge = QStringLiteral("El archivo supera el tamaño máximo de 25 MB");
 const QString WorshipModule::previewInvalid = QStringLiteral("El modo de vista previa no es válido");
+const QString WorshipModule::mediaTypeInvalid = QStringLiteral("El tipo de medio no es válido");
 const QString WorshipModule::guidePath = QStringLiteral("/docs/guides/migrate-songs");
 
 namespace {
@@ -182,6 +186,9 @@ void WorshipModule::install(ApiRouter &router, const ServiceContext &context)
 {
     m_context = &context;
     m_songs = std::make_unique<Songs>(context.db);
+    m_songs->foldAuthors();
+    const ObjectStore *objects = &context.objects;
+    m_media = std::make_unique<Media>(context.db, [objects] { return objects->baseUrl(); });
 
     // Any member reads the repertoire (it is what the screens project); writing is for the
     // contributors and above, deleting for the managers and above.
@@ -196,6 +203,7 @@ void WorshipModule::install(ApiRouter &router, const ServiceContext &context)
     router.get(base + u"/{songId}"_s, handler(&WorshipModule::song), readers);
     router.patch(base + u"/{songId}"_s, handler(&WorshipModule::update), writers);
     router.del(base + u"/{songId}"_s, handler(&WorshipModule::remove), deleters);
+    router.get(u"/api/organizations/{orgId}/worship/media"_s, handler(&WorshipModule::media), readers);
     // A page the import screen links to, opened in a browser: public and unsigned.
     router.get(
         guidePath, handler(&WorshipModule::guide), {.access = RouteAccess::anyone(), .signature = false});
@@ -208,7 +216,8 @@ void WorshipModule::seed(SeedContext &context)
 {
     Songs songs(context.db());
     SongsSeed::run(context, songs);
-    PlanningSeed::run(context);
+    SongsSeed::generate(context, context.generatedSongs());
+    PlanningSeed::run(context, MediaSeed::run(context));
 }
 
 // GET /api/organizations/{orgId}/worship/songs?q=&category=: by title.
@@ -218,7 +227,8 @@ ApiResponse WorshipModule::list(ApiRequest &request)
     if (request.query().hasQueryItem(u"category"_s)
         && (category.isEmpty() || !categoryValues().contains(category)))
         return ApiResponse::error(422, categoryInvalid);
-    return ApiResponse::data(m_songs->list(request.param(orgIdParam), request.queryValue(u"q"_s), category));
+    return ApiResponse::dataText(
+        m_songs->list(request.param(orgIdParam), request.queryValue(u"q"_s), category));
 }
 
 // GET /api/organizations/{orgId}/worship/songs/{songId}
@@ -389,4 +399,13 @@ ApiResponse WorshipModule::importFile(ApiRequest &request)
 ApiResponse WorshipModule::guide(ApiRequest &)
 {
     return ApiResponse::content(guidePage, "text/html; charset=utf-8");
+}
+
+// GET /api/organizations/{orgId}/worship/media[?mediaType=image|video]: newest first.
+ApiResponse WorshipModule::media(ApiRequest &request)
+{
+    const QString type = request.queryValue(u"mediaType"_s);
+    if (request.query().hasQueryItem(u"mediaType"_s) && !Media::types().contains(type))
+        return ApiResponse::error(422, mediaTypeInvalid);
+    return ApiResponse::data(m_media->list(request.param(orgIdParam), type));
 }

@@ -5,14 +5,16 @@
 
 #include <memory>
 
+class Media;
 class PlanningRoutes;
 class Songs;
 
 // The organization's song repertoire: songs with their lyrics and labelled sections, written by
 // hand, pasted with section tags or imported from song files, and the public guide on moving a
-// repertoire here; and the planning of services with them (PlanningRoutes). Every song route needs
-// membership and the `worship` module: any member reads, contributors and above write, managers
-// and above delete.
+// repertoire here; the planning of services with them (PlanningRoutes); and the media library's
+// pictures and videos for projection backgrounds (Media). Every song route needs membership and
+// the `worship` module: any member reads, contributors and above write, managers and above delete.
+// Any member reads the media library.
 class WorshipModule final : public ServiceModule
 {
 public:
@@ -31,6 +33,7 @@ public:
     static const QString missingFile;
     static const QString fileTooLarge;
     static const QString previewInvalid;
+    static const QString mediaTypeInvalid;
 
     static constexpr qsizetype maxTitleLength = 200;
     static constexpr qsizetype maxAuthorLength = 200;
@@ -59,9 +62,11 @@ private:
     ApiResponse importText(ApiRequest &request);
     ApiResponse importFile(ApiRequest &request);
     ApiResponse guide(ApiRequest &request);
+    ApiResponse media(ApiRequest &request);
 
     const ServiceContext *m_context = nullptr;
     SongFileReader m_reader;
     std::unique_ptr<Songs> m_songs;
+    std::unique_ptr<Media> m_media;
     std::unique_ptr<PlanningRoutes> m_planning;
 };

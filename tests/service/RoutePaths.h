@@ -50,6 +50,9 @@ inline const QHash<QString, QString> &demoIds()
         {QStringLiteral("videoId"), QStringLiteral("0123456789abcdef0123456789abcdef")},
         // A cover's name; covers have random ids, so this one names none.
         {QStringLiteral("file"), QStringLiteral("00000000000000000000000000000000.png")},
+        // Published files have random ids: this one names none.
+        {QStringLiteral("fileId"), QStringLiteral("0123456789abcdef0123456789abcdef")},
+        {QStringLiteral("fileName"), QStringLiteral("fondo.jpg")},
         {QStringLiteral("token"), QStringLiteral("enlace-desconocido")},
         {QStringLiteral("key"), QStringLiteral("users/nadie/archivo")},
         {QStringLiteral("version"), QStringLiteral("rv1909")},

@@ -87,8 +87,8 @@ private slots:
     void restartKeepsDataAndSkipsSeed();
     void routeWithoutAccessStopsTheStart();
     void executableListsRoutesWithTheirAccess();
-    void executableRefusesModelSettings_data();
-    void executableRefusesModelSettings();
+    void executableRefusesBadSettings_data();
+    void executableRefusesBadSettings();
     void executableListensAndStopsOnSigterm();
 };
 
@@ -791,7 +791,7 @@ void TestService::executableListsRoutesWithTheirAccess()
     QVERIFY(lines.contains(QStringLiteral("GET /api/bible/versions public")));
 }
 
-void TestService::executableRefusesModelSettings_data()
+void TestService::executableRefusesBadSettings_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("message");
@@ -801,9 +801,15 @@ void TestService::executableRefusesModelSettings_data()
         "m"} << QByteArray("dirección del modelo no válida");
     QTest::newRow("no host") << QStringList {"--ai-endpoint", "http:///v1", "--ai-model", "m"}
                              << QByteArray("dirección del modelo no válida");
+    QTest::newRow("generated songs without the demo world")
+        << QStringList {"--seed-songs", "10"} << QByteArray("--seed-songs necesita --seed demo");
+    QTest::newRow("a song count that is not a number") << QStringList {
+        "--seed", "demo", "--seed-songs", "muchos"} << QByteArray("número de cantos no válido");
+    QTest::newRow("a negative song count")
+        << QStringList {"--seed", "demo", "--seed-songs", "-5"} << QByteArray("número de cantos no válido");
 }
 
-void TestService::executableRefusesModelSettings()
+void TestService::executableRefusesBadSettings()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);

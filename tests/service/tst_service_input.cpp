@@ -185,6 +185,7 @@ const QHash<QString, QList<QueryKey>> &queries()
         {u"GET /api/organizations/{orgId}/quizzes"_s, {{u"lessonId"_s, demoIds().value(u"lessonId"_s)}}},
         // The search text `q` is any text: only the category has values to refuse.
         {u"GET /api/organizations/{orgId}/worship/songs"_s, {{u"category"_s, u"hymn"_s}}},
+        {u"GET /api/organizations/{orgId}/worship/media"_s, {{u"mediaType"_s, u"image"_s}}},
     };
     return table;
 }

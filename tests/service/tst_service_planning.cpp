@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -293,19 +294,29 @@ void TestServicePlanning::demoPlanning()
     QCOMPARE(set[2][u"notes"_s].toString(), u"Solo piano"_s);
 
     const QJsonArray themes = call("GET", worshipPath(u"/themes"_s), viewer).json()[u"data"_s].toArray();
-    QCOMPARE(values(themes, u"name"_s),
-        QStringList({u"Clasico"_s, u"Alto contraste"_s, u"Amanecer"_s, u"Pergamino"_s}));
-    QCOMPARE(values(themes, u"isDefault"_s), QStringList({u"true"_s, u"false"_s, u"false"_s, u"false"_s}));
+    // The default first, then by name; the church has one theme for each other kind of background
+    // (the video's when ffmpeg could make the demo video).
+    QStringList names {u"Clasico"_s, u"Alto contraste"_s, u"Amanecer"_s, u"Dorado"_s, u"Esmeralda"_s,
+        u"Medianoche"_s, u"Montaña al amanecer"_s, u"Pergamino"_s};
+    if (!QStandardPaths::findExecutable(u"ffmpeg"_s).isEmpty())
+        names.append(u"Video de fondo"_s);
+    QCOMPARE(values(themes, u"name"_s), names);
+    QStringList defaults(names.size(), u"false"_s);
+    defaults[0] = u"true"_s;
+    QCOMPARE(values(themes, u"isDefault"_s), defaults);
     QCOMPARE(themes[0].toObject().keys(), QStringList({u"config"_s, u"id"_s, u"isDefault"_s, u"name"_s}));
     const QJsonObject classic = themes[0][u"config"_s].toObject();
     QCOMPARE(classic[u"backgroundColor"_s].toString(), u"#1a1a2e"_s);
     QCOMPARE(classic[u"fontFamily"_s].toString(), u"Lora"_s);
     QCOMPARE(classic[u"fontWeight"_s].toInt(), 700);
-    // Every organization has its own.
-    QCOMPARE(call("GET", worshipPath(u"/themes"_s, ministry()), tokenFor(u"manager"_s))
-                 .json()[u"data"_s][0][u"id"_s]
-                 .toString(),
-        themeId(u"ministerio"_s, "clasico"));
+    // Every organization has its own starting themes.
+    const QJsonArray ministryThemes
+        = call("GET", worshipPath(u"/themes"_s, ministry()), tokenFor(u"manager"_s))
+              .json()[u"data"_s]
+              .toArray();
+    QCOMPARE(values(ministryThemes, u"name"_s),
+        QStringList({u"Clasico"_s, u"Alto contraste"_s, u"Amanecer"_s, u"Pergamino"_s}));
+    QCOMPARE(ministryThemes[0][u"id"_s].toString(), themeId(u"ministerio"_s, "clasico"));
 }
 
 void TestServicePlanning::bookCatalogue()

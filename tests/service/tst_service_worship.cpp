@@ -7,6 +7,7 @@
 #include "core/ApiRouter.h"
 #include "db/Database.h"
 #include "seed/SeedContext.h"
+#include "worship/Songs.h"
 #include "worship/WorshipModule.h"
 
 #include <QJsonArray>
@@ -90,6 +91,8 @@ private slots:
     void demoSongs();
     void list_data();
     void list();
+    void authorsFoldedAtStart();
+    void listedTextsKeptExactly();
     void createEditDelete();
     void refusedForm_data();
     void refusedForm();
@@ -164,6 +167,16 @@ void TestServiceWorship::list_data()
     QTest::newRow("category") << QByteArray("?category=christmas")
                               << QStringList {u"Estrella de oriente"_s, u"Luz en Belén"_s} << 5;
     QTest::newRow("search and category") << QByteArray("?q=santo&category=praise") << QStringList {} << 0;
+    // Laura Méndez wrote two worship songs among others.
+    QTest::newRow("author search and category, both held")
+        << QByteArray("?q=M%C3%89NDEZ&category=worship")
+        << QStringList {u"Tu fidelidad cada mañana"_s, u"Tu presencia"_s} << 2;
+    QTest::newRow("search text trimmed")
+        << QByteArray("?q=%20%20santo%20%20") << QStringList {u"Santo, Santo, Santo"_s} << 1;
+    QTest::newRow("blank search text")
+        << QByteArray("?q=%20%20") << QStringList {u"Alaben las naciones"_s} << 40;
+    // Search text is text: a LIKE wildcard in it matches only itself.
+    QTest::newRow("a percent sign") << QByteArray("?q=%25") << QStringList {} << 0;
 }
 
 void TestServiceWorship::list()
@@ -183,6 +196,43 @@ void TestServiceWorship::list()
         QCOMPARE(songs[0].toObject().keys(),
             QStringList({u"author"_s, u"category"_s, u"id"_s, u"musicalKey"_s, u"title"_s}));
     }
+}
+
+void TestServiceWorship::authorsFoldedAtStart()
+{
+    // Songs stored before the folded author existed are not found by author until the service
+    // folds theirs, as it does when it starts.
+    Database &db = m_service->core().database();
+    db.exec(u"UPDATE songs SET folded_author = NULL"_s);
+    const auto byAuthor = [this] {
+        return call("GET", songsPath(u"?q=cabrera"_s), tokenFor(u"member"_s))
+            .json()[u"data"_s]
+            .toArray()
+            .size();
+    };
+    QCOMPARE(byAuthor(), 0);
+    Songs(db).foldAuthors();
+    QCOMPARE(byAuthor(), 2);
+    QCOMPARE(db.scalar(u"SELECT folded_author FROM songs WHERE id = ?"_s,
+                   {QString::fromLatin1(demoSongId("tu-fidelidad-cada-manana"))})
+                 .toString(),
+        u"laura mendez"_s);
+}
+
+void TestServiceWorship::listedTextsKeptExactly()
+{
+    // Quotes, backslashes, control characters and characters beyond the basic plane come back as
+    // they were written.
+    const QString title = u"Canto \"nuevo\" \\ de\tla\u0001 mañana 🎵"_s;
+    const QString author = u"Ana \"la\" Pérez\nRuiz"_s;
+    const QByteArray id = newSong({{u"title"_s, title}, {u"author"_s, author}, {u"musicalKey"_s, u"G"_s}});
+    QVERIFY(!id.isEmpty());
+    const auto reply = call("GET", songsPath(u"?q=canto%20%22nuevo"_s), tokenFor(u"member"_s));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.json()[u"data"_s].toArray(),
+        QJsonArray({QJsonObject {{u"id"_s, QString::fromLatin1(id)}, {u"title"_s, title},
+            {u"author"_s, author}, {u"musicalKey"_s, u"G"_s}, {u"category"_s, QJsonValue::Null}}}));
+    QCOMPARE(call("DELETE", songsPath(u"/"_s) + id, tokenFor(u"admin"_s)).status, 204);
 }
 
 void TestServiceWorship::createEditDelete()
