@@ -37,9 +37,10 @@ Window {
     readonly property url shownPage: started && router.searchError === "" && !waitingForSession && !signedOutHere
                                      && !waitingForGate ? router.page : ""
 
-    // Routes look at the stored session, so the first navigation waits until it has been read.
+    // Routes look at the stored session, so the first navigation waits until it has been read,
+    // unless the screen needs no session (the output windows).
     function start() {
-        if (AuthContext.storeReady && !started)
+        if ((AuthContext.storeReady || !router.needsSession(window.startPath)) && !started)
             router.navigate(window.startPath)
     }
     Component.onCompleted: start()

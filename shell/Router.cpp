@@ -49,6 +49,12 @@ void Router::back()
     show(m_history.last());
 }
 
+bool Router::needsSession(const QString &href) const
+{
+    const RouteMatch match = RouteTable::instance()->resolve(marevo::routing::parseLocation(href).path);
+    return match.pattern.isEmpty() || match.signedIn || !match.feature.isEmpty() || bool(match.redirect);
+}
+
 bool Router::openLink(const QString &url)
 {
     if (url.startsWith(u'/') && !url.startsWith(u"//")) {

@@ -40,6 +40,10 @@ public:
     Q_INVOKABLE void navigate(const QString &href);
     Q_INVOKABLE void replace(const QString &href);
     Q_INVOKABLE void back();
+    // Whether showing this address must wait until the stored session has been read: a guarded
+    // or gated screen, a redirect, or an unknown address. The output windows need nothing of it,
+    // so a slow or locked credential store cannot keep them blank.
+    Q_INVOKABLE bool needsSession(const QString &href) const;
 
     // The one handler for links in rich text: an in-app path navigates, an allowed external
     // address opens with the system, anything else is ignored. Returns whether it acted.
