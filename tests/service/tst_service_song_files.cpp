@@ -187,6 +187,12 @@ void TestServiceSongFiles::readsSongs_data()
                       "<verse name=\"v1\" lang=\"es\"><lines>Se\xf1or</lines></verse>"
                       "<verse name=\"v1\" lang=\"en\"><lines>Lord</lines></verse></lyrics></song>")
         << QStringLiteral("# Canción |  |  | - | -\nverse_1 (Verso 1): Señor");
+    QTest::newRow("OpenLyrics, a verse without a name is the next free verse")
+        << "a.xml"
+        << QByteArray("<song><properties><titles><title>Ven</title></titles></properties><lyrics>"
+                      "<verse name=\"v1\"><lines>uno</lines></verse><verse><lines>dos</lines></verse>"
+                      "</lyrics></song>")
+        << QStringLiteral("# Ven |  |  | - | -\nverse_1 (Verso 1): uno\nverse_2 (Verso 2): dos");
     QTest::newRow("ChordPro, two songs")
         << "two-songs.cho" << fixture(QStringLiteral("two-songs.cho"))
         << QStringLiteral("# Digno eres | Autor Uno | D | 80 | acordes\n"

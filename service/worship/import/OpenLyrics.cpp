@@ -1,5 +1,7 @@
 #include "SongReaders.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -234,8 +236,17 @@ SongFileResult readOpenLyrics(const QByteArray &bytes)
         for (const Verse &verse : std::as_const(verses))
             chosen.append(&verse);
     }
-    for (const Verse *verse : std::as_const(chosen))
-        song.sections.append({keyForVerseName(verse->name), QString(), verse->lyrics});
+    for (const Verse *verse : std::as_const(chosen)) {
+        QString key = keyForVerseName(verse->name);
+        // A verse without a name is the next verse not yet taken.
+        for (int n = 1; key.isEmpty(); ++n) {
+            const QString candidate = QStringLiteral("verse_%1").arg(n);
+            if (std::none_of(song.sections.cbegin(), song.sections.cend(),
+                    [&](const ImportedSection &s) { return s.key == candidate; }))
+                key = candidate;
+        }
+        song.sections.append({key, QString(), verse->lyrics});
+    }
     finishSong(song);
     return {{song}, QString()};
 }
