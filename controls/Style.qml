@@ -81,6 +81,20 @@ QtObject {
     readonly property color redFill: dark ? "#450a0a" : "#fef2f2"
     readonly property color amberFill: dark ? "#451a03" : amber50
 
+    // Bible book categories: cell fill (and legend dot), cell text, ring around the selected cell.
+    readonly property var bookCategoryColors: ({
+        pentateuch: { fill: stone900, text: stone50, ring: amber400 },
+        historical: { fill: stone600, text: stone50, ring: amber400 },
+        poetic: { fill: amber400, text: stone900, ring: stone900 },
+        majorProphets: { fill: stone900, text: stone50, ring: amber400 },
+        minorProphets: { fill: stone700, text: stone50, ring: amber400 },
+        gospels: { fill: stone800, text: stone50, ring: amber400 },
+        acts: { fill: stone500, text: stone50, ring: amber400 },
+        paulineEpistles: { fill: stone800, text: stone50, ring: amber400 },
+        generalEpistles: { fill: stone400, text: stone900, ring: stone900 },
+        apocalyptic: { fill: amber500, text: stone50, ring: stone900 }
+    })
+
     // Cards
     readonly property color cardDark: dark ? stone800 : stone900
     readonly property color accentFrom: amber500

@@ -18,9 +18,12 @@ void registerRoutes(RouteTable &table)
         table, QStringLiteral("worship"), QStringLiteral("/organizations/$orgId/music"), {.signedIn = true})
         .add(QStringLiteral("/discover"));
 
+    // The control screens fill the whole window.
+    const RouteRules control {.signedIn = true, .feature = QStringLiteral("worship"), .inLayout = false};
+    const QUrl quickProject = modulePage(QStringLiteral("Worship/projection/QuickProjectPage.qml"));
     RouteGroup(table, QStringLiteral("worship"), QStringLiteral("/organizations/$orgId/worship"),
         {.signedIn = true, .feature = QStringLiteral("worship")})
-        .add(QString())
+        .add(QString(), control, quickProject)
         .add(QStringLiteral("/songs/new"), modulePage(QStringLiteral("Worship/songs/SongEditorPage.qml")))
         .add(QStringLiteral("/songs/import"), modulePage(QStringLiteral("Worship/songs/SongImportPage.qml")))
         .add(QStringLiteral("/songs/$songId"), modulePage(QStringLiteral("Worship/songs/SongDetailPage.qml")))
@@ -33,7 +36,8 @@ void registerRoutes(RouteTable &table)
             modulePage(QStringLiteral("Worship/planning/ServiceListDetailPage.qml")))
         .add(QStringLiteral("/services/$serviceListId/edit"),
             modulePage(QStringLiteral("Worship/planning/ServiceListEditorPage.qml")))
-        .add(QStringLiteral("/services/$serviceListId/project"))
+        .add(QStringLiteral("/services/$serviceListId/project"), control,
+            modulePage(QStringLiteral("Worship/projection/ProjectionControlPage.qml")))
         .add(QStringLiteral("/playlists"), modulePage(QStringLiteral("Worship/planning/PlaylistsPage.qml")))
         .add(QStringLiteral("/playlists/new"),
             modulePage(QStringLiteral("Worship/planning/PlaylistEditorPage.qml")))
@@ -41,7 +45,7 @@ void registerRoutes(RouteTable &table)
             modulePage(QStringLiteral("Worship/planning/PlaylistDetailPage.qml")))
         .add(QStringLiteral("/playlists/$playlistId/edit"),
             modulePage(QStringLiteral("Worship/planning/PlaylistEditorPage.qml")))
-        .add(QStringLiteral("/project"))
+        .add(QStringLiteral("/project"), control, quickProject)
         .add(QStringLiteral("/media"), {.signedIn = true, .feature = QStringLiteral("worshipMedia")})
         .add(QStringLiteral("/themes"))
         .add(QStringLiteral("/themes/new"))

@@ -11,17 +11,6 @@ QtObject {
                                             orange: "#ffedd5" })
     // Tinted verses keep dark text in both themes: the tints are light.
     readonly property color highlightText: Style.stone900
-    // Book categories: cell fill (and legend dot), cell text, ring around the selected cell.
-    readonly property var bookCategoryColors: ({
-        pentateuch: { fill: Style.stone900, text: Style.stone50, ring: Style.amber400 },
-        historical: { fill: Style.stone600, text: Style.stone50, ring: Style.amber400 },
-        poetic: { fill: Style.amber400, text: Style.stone900, ring: Style.stone900 },
-        majorProphets: { fill: Style.stone900, text: Style.stone50, ring: Style.amber400 },
-        minorProphets: { fill: Style.stone700, text: Style.stone50, ring: Style.amber400 },
-        gospels: { fill: Style.stone800, text: Style.stone50, ring: Style.amber400 },
-        acts: { fill: Style.stone500, text: Style.stone50, ring: Style.amber400 },
-        paulineEpistles: { fill: Style.stone800, text: Style.stone50, ring: Style.amber400 },
-        generalEpistles: { fill: Style.stone400, text: Style.stone900, ring: Style.stone900 },
-        apocalyptic: { fill: Style.amber500, text: Style.stone50, ring: Style.stone900 }
-    })
+    // Book categories: shared with the projection's passage picker.
+    readonly property var bookCategoryColors: Style.bookCategoryColors
 }

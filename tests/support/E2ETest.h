@@ -67,6 +67,9 @@ inline int startClient(QQmlApplicationEngine &engine, const QString &startPath)
     if (!settings)
         return 9;
     marevo::HostSettings::setCurrent(*settings);
+    // The media backend the executable chooses (host/main.cpp).
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     if (!marevo::app::start(engine, startPath).isEmpty())
         return 10;
     // Pictures of a run in the dark theme, when MAREVO_E2E_THEME asks for it.

@@ -29,6 +29,7 @@ bool LocalService::start(const QString &program, const QString &dataDir, const Q
         QStringLiteral("--port"), QString::number(port), QStringLiteral("--data"), dataDir};
     if (demo)
         arguments << QStringLiteral("--seed") << QStringLiteral("demo");
+    arguments << m_extra;
     m_process.start(program, arguments);
     if (!m_process.waitForStarted())
         return false;

@@ -16,6 +16,8 @@ public:
     // world (and Bible text) is loaded first. False when it did not report its address in time.
     bool start(const QString &program, const QString &dataDir, const QByteArray &signingKey, bool demo,
         int timeoutMs = 60000, quint16 port = 0);
+    // Arguments added to the next start (a benchmark's larger demo world).
+    void setExtraArguments(const QStringList &arguments) { m_extra = arguments; }
     // Starts it again after stop(), with the same data on the same address.
     bool restart();
     void stop();
@@ -33,6 +35,7 @@ public:
         const QJsonObject &body = {});
 
 private:
+    QStringList m_extra;
     QProcess m_process;
     QString m_program;
     QString m_dataDir;

@@ -1,6 +1,7 @@
 #include "PlanningRecords.h"
 
 #include "Formats.h"
+#include "LyricText.h"
 #include "PlanningRules.h"
 
 #include <QJsonValue>
@@ -69,5 +70,7 @@ PlaylistEntryRow PlaylistEntryRow::fromJson(const QJsonObject &json)
 
 SongResultRow SongResultRow::fromJson(const QJsonObject &json)
 {
-    return {json.value(u"id").toString(), json.value(u"title").toString(), json.value(u"author").toString()};
+    const QString category = json.value(u"category").toString();
+    return {json.value(u"id").toString(), json.value(u"title").toString(), json.value(u"author").toString(),
+        category, category.isEmpty() ? QString() : marevo::worship::categoryLabel(category)};
 }

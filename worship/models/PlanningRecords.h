@@ -110,11 +110,15 @@ struct SongResultRow
     Q_PROPERTY(QString songId MEMBER id)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString author MEMBER author)
+    Q_PROPERTY(QString category MEMBER category)
+    Q_PROPERTY(QString categoryLabel MEMBER categoryLabel)
 
 public:
     QString id;
     QString title;
     QString author;
+    QString category; // empty for none
+    QString categoryLabel;
 
     static SongResultRow fromJson(const QJsonObject &json);
     bool operator==(const SongResultRow &) const = default;

@@ -45,15 +45,37 @@ void SongSearch::setText(const QString &text)
         m_timer.start();
 }
 
+void SongSearch::setCategory(const QString &category)
+{
+    if (category == m_category)
+        return;
+    m_category = category;
+    emit textChanged();
+    if (m_active)
+        m_timer.start();
+}
+
+void SongSearch::repeat()
+{
+    m_timer.stop();
+    if (m_active)
+        search();
+}
+
 QCoro::Task<> SongSearch::search()
 {
     if (m_organizationId.isEmpty())
         co_return;
     const auto ticket = m_latest.next();
     QString path = QStringLiteral("/api/organizations/%1/worship/songs").arg(m_organizationId);
-    const QString query = m_text.trimmed();
+    QStringList query;
+    const QString text = m_text.trimmed();
+    if (!text.isEmpty())
+        query.append(QStringLiteral("q=") + QString::fromLatin1(QUrl::toPercentEncoding(text)));
+    if (!m_category.isEmpty())
+        query.append(QStringLiteral("category=") + QString::fromLatin1(QUrl::toPercentEncoding(m_category)));
     if (!query.isEmpty())
-        path += QStringLiteral("?q=") + QString::fromLatin1(QUrl::toPercentEncoding(query));
+        path += u'?' + query.join(u'&');
     m_searching = true;
     emit resultsChanged();
     QJsonArray songs;

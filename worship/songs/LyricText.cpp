@@ -1,5 +1,7 @@
 #include "LyricText.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -41,6 +43,18 @@ QStringList splitStanzas(const QString &text)
             stanzas.append(trimmed);
     }
     return stanzas;
+}
+
+int stanzaIndexAtCaret(const QString &text, int caret)
+{
+    static const QRegularExpression separator(
+        QStringLiteral("\\n\\s*\\n"), QRegularExpression::UseUnicodePropertiesOption);
+    const QString before = text.left(std::max(caret, 0));
+    int separators = 0;
+    for (auto it = separator.globalMatch(before); it.hasNext(); it.next())
+        ++separators;
+    const int last = int(splitStanzas(text).size()) - 1;
+    return std::max(0, std::min(separators, last));
 }
 
 bool isChordOnlyLine(const QString &line)

@@ -12,6 +12,10 @@ namespace marevo::worship {
 // empty ones dropped.
 QStringList splitStanzas(const QString &text);
 
+// The preview slide for a caret position: the stanza separators before it, at most the last
+// stanza, at least 0.
+int stanzaIndexAtCaret(const QString &text, int caret);
+
 // A line holding "[" that, without its bracketed groups, has no run of three letters.
 bool isChordOnlyLine(const QString &line);
 

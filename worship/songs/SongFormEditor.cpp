@@ -96,6 +96,41 @@ void SongFormEditor::setSelectedStanza(int index)
     emit fieldsChanged();
 }
 
+QVariantList SongFormEditor::previewSlides() const
+{
+    const QString title = m_fields.title.isEmpty() ? QStringLiteral("Sin titulo") : m_fields.title;
+    QVariantList slides;
+    for (int i = 0; i < m_stanzas.size(); ++i)
+        slides.append(QVariantMap {{QStringLiteral("id"), QStringLiteral("preview-%1").arg(i)},
+            {QStringLiteral("itemId"), QStringLiteral("preview")},
+            {QStringLiteral("type"), QStringLiteral("song")}, {QStringLiteral("title"), title},
+            {QStringLiteral("content"), m_stanzas.at(i)}});
+    return slides;
+}
+
+void SongFormEditor::start(const QString &songId)
+{
+    m_latest.reset();
+    m_songId = songId;
+    m_fields = SongFields();
+    m_stanzas.clear();
+    m_selected = 0;
+    m_error.clear();
+    m_titleError.clear();
+    m_loading = false;
+    m_loaded = false;
+    m_saving = false;
+    emit addressChanged();
+    emit fieldsChanged();
+    emit stateChanged();
+    reload();
+}
+
+void SongFormEditor::caretAt(int position)
+{
+    setSelectedStanza(stanzaIndexAtCaret(m_fields.lyrics, position));
+}
+
 void SongFormEditor::reload()
 {
     if (m_complete && !m_organizationId.isEmpty() && editing())

@@ -37,6 +37,8 @@ class SongFormEditor : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString lyrics READ lyrics WRITE setLyrics NOTIFY fieldsChanged)
     Q_PROPERTY(QStringList stanzas READ stanzas NOTIFY fieldsChanged)
     Q_PROPERTY(int selectedStanza READ selectedStanza WRITE setSelectedStanza NOTIFY fieldsChanged)
+    // The stanzas as slides for the display renderer.
+    Q_PROPERTY(QVariantList previewSlides READ previewSlides NOTIFY fieldsChanged)
     Q_PROPERTY(QVariantList categories READ categories CONSTANT)
 
 public:
@@ -69,10 +71,16 @@ public:
     QStringList stanzas() const { return m_stanzas; }
     int selectedStanza() const { return m_selected; }
     void setSelectedStanza(int index);
+    QVariantList previewSlides() const;
     static QVariantList categories();
 
     // Sends the form; `saved(songId)` when the service has it.
     Q_INVOKABLE void save();
+    // The quick-project dialog opens: empty for a new song (fields and error cleared, first
+    // slide), or the song read again.
+    Q_INVOKABLE void start(const QString &songId);
+    // The preview follows the caret in the lyric field.
+    Q_INVOKABLE void caretAt(int position);
 
     void classBegin() override { }
     void componentComplete() override;
