@@ -294,6 +294,7 @@ Page {
                                 font.weight: Font.DemiBold
                             }
                             Row {
+                                visible: row.author !== "" || row.categoryLabel !== ""
                                 width: parent.width
                                 spacing: 6
                                 Text {
