@@ -4,6 +4,7 @@
 // unplugging the monitor moves the display to the remaining one instead of losing it.
 #include "ApiClient.h"
 #include "AppModules.h"
+#include "AuthContext.h"
 #include "ProjectionContext.h"
 #include "ProjectionWindows.h"
 #include "QuickWait.h"
@@ -59,6 +60,19 @@ bool drawn(const QImage &image)
         }
     }
     return false;
+}
+
+// Where a window's route stands, for a page that never came.
+QString describe(QQuickWindow *window)
+{
+    QObject *router = window->findChild<QObject *>(QStringLiteral("router"));
+    QObject *loader = window->findChild<QObject *>(QStringLiteral("pageLoader"));
+    return QStringLiteral("href=%1 page=%2 loader=%3 status=%4 storeReady=%5")
+        .arg(router ? router->property("href").toString() : QStringLiteral("?"),
+            router ? router->property("page").toString() : QStringLiteral("?"),
+            loader ? loader->property("source").toString() : QStringLiteral("?"),
+            loader ? loader->property("status").toString() : QStringLiteral("?"),
+            AuthContext::instance()->property("storeReady").toString());
 }
 
 } // namespace
@@ -129,7 +143,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(display->geometry(), QRect(1280, 0, 1920, 1080), kPageWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(display->visibility(), QWindow::FullScreen, kPageWaitMs);
         QCOMPARE(display->screen()->name(), QStringLiteral("Proyector"));
-        QVERIFY(find(display, "projectionDisplayPage"));
+        QVERIFY2(find(display, "projectionDisplayPage"), qPrintable(describe(display)));
         QVERIFY(find(display, "displayRenderer"));
         if (!showing(display, "displayRenderer")) { // nothing sent yet
             QVERIFY(find(display, "waiting", true));
