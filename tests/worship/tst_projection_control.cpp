@@ -14,6 +14,7 @@
 #include "ProjectionContext.h"
 #include "ProjectionControlController.h"
 #include "ProjectionKeyRouter.h"
+#include "ProjectionRecorder.h"
 #include "QuickProjectController.h"
 #include "RecordListModel.h"
 #include "SongFormEditor.h"
@@ -30,6 +31,9 @@
 #include <QtTest>
 
 using namespace marevo::worship;
+using marevo::test::Recorder;
+using marevo::test::settle;
+using marevo::test::slides;
 
 namespace {
 
@@ -37,55 +41,6 @@ const QByteArray kSignIn
     = "{\"data\":{\"accessToken\":\"a-1\",\"refreshToken\":\"r-1\",\"user\":{\"id\":\"u1\","
       "\"firstName\":\"Ana\",\"lastName\":\"Ruiz\",\"email\":\"ana@iglesia.mx\"}}}";
 const QString kWorship = QStringLiteral("/api/organizations/o1/worship");
-
-// Every projection message, written "type:data" (an object by its id, an array by its size).
-class Recorder
-{
-public:
-    Recorder()
-    {
-        m_id = HostEvents::instance()->listen(
-            ProjectionChannel::eventName, [this](const QString &, const QJsonValue &payload) {
-                const QJsonObject m = payload.toObject();
-                const QJsonValue data = m.value("data");
-                QString text = m.value("type").toString() + u':';
-                if (data.isArray())
-                    text += QString::number(data.toArray().size());
-                else if (data.isObject())
-                    text += data.toObject().value("id").toString();
-                else if (data.isBool())
-                    text += data.toBool() ? "true" : "false";
-                else
-                    text += data.toString();
-                m_messages << text;
-            });
-    }
-    ~Recorder() { HostEvents::instance()->unlisten(ProjectionChannel::eventName, m_id); }
-    // Everything delivered so far: a marker posted on a later channel arrives after all of it.
-    QStringList settle()
-    {
-        ProjectionChannel marker;
-        marker.post(ProjectionChannel::message("marker", QJsonValue()));
-        if (!QTest::qWaitFor([&] { return m_messages.contains("marker:"); }, 20000))
-            return {"timed out"};
-        QStringList all = std::exchange(m_messages, {});
-        all.removeAll("marker:");
-        return all;
-    }
-
-private:
-    int m_id;
-    QStringList m_messages;
-};
-
-QJsonArray slides(int n)
-{
-    QJsonArray a;
-    for (int i = 0; i < n; ++i)
-        a.append(QJsonObject {
-            {"id", QString("s%1").arg(i)}, {"itemId", "x"}, {"type", "custom"}, {"content", "c"}});
-    return a;
-}
 
 QByteArray songJson(const QString &id, int stanzas)
 {
@@ -345,7 +300,7 @@ private slots:
         QCOMPARE(screen.headerLabel(), QString("Canto b"));
         QCOMPARE(screen.context()->totalSlides(), 3);
         QStringList sent;
-        QTRY_VERIFY_WITH_TIMEOUT((sent += recorder.settle()).contains("blackscreen:false"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((sent += settle(recorder)).contains("blackscreen:false"), 20000);
         QCOMPARE(sent.count("blackscreen:false"), 1);
     }
 
@@ -358,17 +313,17 @@ private slots:
         openQuickProject(screen);
         screen.context()->toggleBlackScreen();
         Recorder recorder;
-        recorder.settle();
+        settle(recorder);
 
         screen.showSong("a");
         QTRY_COMPARE_WITH_TIMEOUT(screen.loadedSongId(), QString("a"), 20000);
         QVERIFY(screen.context()->isBlackScreen());
-        QCOMPARE(recorder.settle(), (QStringList {"slides:3", "slide:song-a-0"}));
+        QCOMPARE(settle(recorder), (QStringList {"slides:3", "slide:song-a-0"}));
 
         screen.projectSong("b");
         QTRY_COMPARE_WITH_TIMEOUT(screen.loadedSongId(), QString("b"), 20000);
         QStringList sent;
-        QTRY_VERIFY_WITH_TIMEOUT((sent += recorder.settle()).contains("blackscreen:true"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((sent += settle(recorder)).contains("blackscreen:true"), 20000);
         QCOMPARE(sent.mid(0, 2), (QStringList {"slides:3", "slide:song-b-0"}));
         QVERIFY(screen.context()->isBlackScreen());
     }

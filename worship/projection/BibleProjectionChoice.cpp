@@ -24,6 +24,13 @@ QVariantList BibleProjectionChoice::books()
     return list;
 }
 
+QString BibleProjectionChoice::chapterPath(const QString &bookId, int chapter)
+{
+    return QStringLiteral("/api/bible/books/%1/chapters/%2")
+        .arg(QString::fromLatin1(QUrl::toPercentEncoding(bookId)))
+        .arg(chapter);
+}
+
 QString BibleProjectionChoice::bookName() const
 {
     const BibleBook *book = findBook(m_bookId);
@@ -62,9 +69,7 @@ void BibleProjectionChoice::chooseChapter(int chapter)
 QCoro::Task<> BibleProjectionChoice::readVerseCount()
 {
     const auto ticket = m_latest.next();
-    const QString path = QStringLiteral("/api/bible/books/%1/chapters/%2")
-                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(m_bookId)))
-                             .arg(m_chapter);
+    const QString path = chapterPath(m_bookId, m_chapter);
     QJsonValue answer;
     try {
         answer = co_await ApiClient::instance()->get(path);

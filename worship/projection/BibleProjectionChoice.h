@@ -30,6 +30,8 @@ public:
     explicit BibleProjectionChoice(QObject *parent = nullptr);
 
     static QVariantList books();
+    // The service's chapter of a catalogue book (its verses and the book's name).
+    static QString chapterPath(const QString &bookId, int chapter);
     QString bookId() const { return m_bookId; }
     QString bookName() const;
     int chapterCount() const;

@@ -14,10 +14,7 @@ DialogTheme::DialogTheme(QObject *parent)
 
 QVariantList DialogTheme::themes() const
 {
-    QVariantList list;
-    for (const ThemeRecord &theme : m_themes)
-        list.append(theme.toJson().toVariantMap());
-    return list;
+    return themeRows(m_themes);
 }
 
 void DialogTheme::refresh()
@@ -38,9 +35,7 @@ QCoro::Task<> DialogTheme::read()
     }
     if (!ticket)
         co_return;
-    m_themes.clear();
-    for (const QJsonValue &theme : themes)
-        m_themes.append(ThemeRecord::fromJson(theme.toObject()));
+    m_themes = themeRecords(themes);
     if (!m_chosen) {
         if (const auto start = startingTheme(m_themes)) {
             m_selectedId = start->id;
@@ -52,15 +47,13 @@ QCoro::Task<> DialogTheme::read()
 
 void DialogTheme::choose(const QString &id)
 {
-    for (const ThemeRecord &theme : std::as_const(m_themes)) {
-        if (theme.id != id)
-            continue;
-        m_chosen = true;
-        m_selectedId = id;
-        m_config = theme.config;
-        emit changed();
+    const ThemeRecord *theme = findTheme(m_themes, id);
+    if (!theme)
         return;
-    }
+    m_chosen = true;
+    m_selectedId = id;
+    m_config = theme->config;
+    emit changed();
 }
 
 void DialogTheme::edit(const QVariant &config)

@@ -20,10 +20,7 @@ ProjectionScreen::ProjectionScreen(QObject *parent)
 
 QVariantList ProjectionScreen::themes() const
 {
-    QVariantList list;
-    for (const ThemeRecord &theme : m_themes)
-        list.append(theme.toJson().toVariantMap());
-    return list;
+    return themeRows(m_themes);
 }
 
 QVariant ProjectionScreen::themeConfig() const
@@ -42,9 +39,7 @@ void ProjectionScreen::setPanelOpen(bool open)
 void ProjectionScreen::takeThemes(
     const QJsonArray &themes, const std::optional<QJsonObject> &preferred, const QString &preferredId)
 {
-    m_themes.clear();
-    for (const QJsonValue &theme : themes)
-        m_themes.append(ThemeRecord::fromJson(theme.toObject()));
+    m_themes = themeRecords(themes);
     if (preferred) {
         m_context->setTheme(std::optional<QJsonObject>(*preferred));
         m_selectedThemeId = preferredId;
@@ -57,14 +52,12 @@ void ProjectionScreen::takeThemes(
 
 void ProjectionScreen::chooseTheme(const QString &id)
 {
-    for (const ThemeRecord &theme : std::as_const(m_themes)) {
-        if (theme.id != id)
-            continue;
-        m_context->setTheme(std::optional<QJsonObject>(theme.config));
-        m_selectedThemeId = id;
-        emit themesChanged();
+    const ThemeRecord *theme = findTheme(m_themes, id);
+    if (!theme)
         return;
-    }
+    m_context->setTheme(std::optional<QJsonObject>(theme->config));
+    m_selectedThemeId = id;
+    emit themesChanged();
 }
 
 void ProjectionScreen::editTheme(const QVariant &config)

@@ -1,6 +1,7 @@
 #include "QuickProjectController.h"
 
 #include "ApiClient.h"
+#include "BibleProjectionChoice.h"
 #include "LyricText.h"
 #include "ProjectionContext.h"
 #include "RecordListModel.h"
@@ -10,7 +11,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUrl>
 
 using namespace marevo::worship;
 
@@ -146,9 +146,7 @@ void QuickProjectController::projectPassage(const QString &bookId, int chapter, 
 QCoro::Task<> QuickProjectController::loadPassage(QString bookId, int chapter, int firstVerse, int lastVerse)
 {
     const auto ticket = m_contentAnswer.next();
-    const QString path = QStringLiteral("/api/bible/books/%1/chapters/%2")
-                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(bookId)))
-                             .arg(chapter);
+    const QString path = BibleProjectionChoice::chapterPath(bookId, chapter);
     m_passageLoading = true;
     emit loadedChanged();
     QJsonObject answer;

@@ -459,56 +459,13 @@ Page {
                         onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
                         C.ScrollBar.horizontal: C.ScrollBar { }
                         model: ProjectionSlideList { context: screen.context }
-                        delegate: Item {
-                            id: thumb
+                        delegate: SlideThumbnail {
                             required property int index
-                            required property int number
-                            required property var slide
-                            required property bool current
                             width: 128
                             height: 72
-                            Rectangle {
-                                anchors.fill: parent
-                                anchors.margins: -3
-                                radius: Style.radiusSm + 2
-                                color: Style.transparent
-                                border.width: thumb.current ? 3 : 0
-                                border.color: Style.accent
-                            }
-                            Item {
-                                anchors.fill: parent
-                                clip: true
-                                DisplayRenderer {
-                                    width: thumb.width * 5
-                                    height: thumb.height * 5
-                                    scale: 0.2
-                                    transformOrigin: Item.TopLeft
-                                    slide: thumb.slide
-                                    theme: screen.context.theme === undefined ? null : screen.context.theme
-                                    logoUrl: screen.logoUrl
-                                }
-                            }
-                            Rectangle {
-                                anchors.left: parent.left
-                                anchors.bottom: parent.bottom
-                                anchors.margins: 4
-                                width: numberLabel.implicitWidth + 10
-                                height: 18
-                                radius: 4
-                                color: "#99000000"
-                                Text {
-                                    id: numberLabel
-                                    anchors.centerIn: parent
-                                    text: thumb.number
-                                    color: "white"
-                                    font.pixelSize: Style.textXs
-                                }
-                            }
-                            MouseArea {
-                                anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: screen.context.goToSlide(thumb.index)
-                            }
+                            theme: screen.context.theme === undefined ? null : screen.context.theme
+                            logoUrl: screen.logoUrl
+                            onActivated: screen.context.goToSlide(index)
                         }
                     }
                     Text {

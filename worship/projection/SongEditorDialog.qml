@@ -17,7 +17,7 @@ Item {
 
     function show(songId) {
         form.start(songId)
-        theme.refresh()
+        previewTheme.refresh()
         dialog.open = true
     }
 
@@ -30,7 +30,7 @@ Item {
         onSaved: id => dialog.saved(id)
     }
     DialogTheme {
-        id: theme
+        id: previewTheme
         objectName: "songDialogTheme"
         organizationId: form.organizationId
     }
@@ -90,9 +90,9 @@ Item {
                     ThemeGridPicker {
                         objectName: "dialogThemeChooser"
                         anchors.verticalCenter: parent.verticalCenter
-                        themes: theme.themes
-                        selectedId: theme.selectedId
-                        onChosen: id => theme.choose(id)
+                        themes: previewTheme.themes
+                        selectedId: previewTheme.selectedId
+                        onChosen: id => previewTheme.choose(id)
                     }
                     IconButton {
                         objectName: "dialogTogglePanel"
@@ -289,7 +289,7 @@ Item {
                                 scale: 0.2
                                 transformOrigin: Item.TopLeft
                                 slide: form.previewSlides[form.selectedStanza] || null
-                                theme: theme.config
+                                theme: previewTheme.config
                             }
                         }
                         Text {
@@ -303,47 +303,16 @@ Item {
                             spacing: 8
                             Repeater {
                                 model: form.previewSlides
-                                Item {
-                                    id: mini
+                                SlideThumbnail {
                                     required property int index
                                     required property var modelData
                                     width: 96
                                     height: 54
-                                    Rectangle {
-                                        anchors.fill: parent
-                                        anchors.margins: -3
-                                        radius: Style.radiusSm + 2
-                                        color: Style.transparent
-                                        border.width: form.selectedStanza === mini.index ? 3 : 0
-                                        border.color: Style.accent
-                                    }
-                                    Item {
-                                        anchors.fill: parent
-                                        clip: true
-                                        DisplayRenderer {
-                                            width: mini.width * 5
-                                            height: mini.height * 5
-                                            scale: 0.2
-                                            transformOrigin: Item.TopLeft
-                                            slide: mini.modelData
-                                            theme: theme.config
-                                        }
-                                    }
-                                    Rectangle {
-                                        anchors.left: parent.left
-                                        anchors.bottom: parent.bottom
-                                        anchors.margins: 3
-                                        width: miniNumber.implicitWidth + 8
-                                        height: 16
-                                        radius: 4
-                                        color: "#99000000"
-                                        Text { id: miniNumber; anchors.centerIn: parent; text: mini.index + 1; color: "white"; font.pixelSize: 10 }
-                                    }
-                                    MouseArea {
-                                        anchors.fill: parent
-                                        cursorShape: Qt.PointingHandCursor
-                                        onClicked: form.selectedStanza = mini.index
-                                    }
+                                    slide: modelData
+                                    number: index + 1
+                                    current: form.selectedStanza === index
+                                    theme: previewTheme.config
+                                    onActivated: form.selectedStanza = index
                                 }
                             }
                         }
@@ -362,9 +331,9 @@ Item {
                         objectName: "dialogStylePanel"
                         anchors.fill: parent
                         anchors.leftMargin: 1
-                        config: theme.config
+                        config: previewTheme.config
                         organizationId: form.organizationId
-                        onConfigEdited: config => theme.edit(config)
+                        onConfigEdited: config => previewTheme.edit(config)
                     }
                 }
             }

@@ -62,10 +62,32 @@ std::optional<ThemeRecord> startingTheme(const QList<ThemeRecord> &themes)
 
 std::optional<ThemeRecord> startingTheme(const QJsonArray &themes)
 {
+    return startingTheme(themeRecords(themes));
+}
+
+QList<ThemeRecord> themeRecords(const QJsonArray &themes)
+{
     QList<ThemeRecord> records;
     for (const QJsonValue &v : themes)
         records.append(ThemeRecord::fromJson(v.toObject()));
-    return startingTheme(records);
+    return records;
+}
+
+QVariantList themeRows(const QList<ThemeRecord> &themes)
+{
+    QVariantList rows;
+    for (const ThemeRecord &theme : themes)
+        rows.append(theme.toJson().toVariantMap());
+    return rows;
+}
+
+const ThemeRecord *findTheme(const QList<ThemeRecord> &themes, const QString &id)
+{
+    for (const ThemeRecord &theme : themes) {
+        if (theme.id == id)
+            return &theme;
+    }
+    return nullptr;
 }
 
 } // namespace marevo::worship
