@@ -260,7 +260,7 @@ void SongsSeed::generate(SeedContext &context, qsizetype count)
         if (!category.value.isEmpty())
             categories.append(category.value);
     }
-    const QVariant noText(QMetaType(QMetaType::QString));
+    const QVariant noText {QMetaType(QMetaType::QString)};
     QSqlQuery song = db.prepare(QStringLiteral(
         "INSERT INTO songs (id, organization_id, title, folded_title, author, folded_author, musical_key,"
         " tempo, category, notes, lyrics, created_by, created_at, updated_at)"
