@@ -58,7 +58,7 @@ Page {
             Grid {
                 id: activeGrid
                 width: parent.width
-                readonly property int cardColumns: width >= 1000 ? 3 : (width >= 600 ? 2 : 1)
+                readonly property int cardColumns: width >= 900 ? 3 : (width >= 560 ? 2 : 1)
                 columns: cardColumns
                 columnSpacing: 16
                 rowSpacing: 16
@@ -139,7 +139,7 @@ Page {
             Grid {
                 id: completedGrid
                 width: parent.width
-                readonly property int cardColumns: width >= 1000 ? 3 : (width >= 600 ? 2 : 1)
+                readonly property int cardColumns: width >= 900 ? 3 : (width >= 560 ? 2 : 1)
                 columns: cardColumns
                 columnSpacing: 16
                 rowSpacing: 16
@@ -228,7 +228,7 @@ Page {
                 id: planGrid
                 objectName: "planGrid"
                 width: parent.width
-                readonly property int cardColumns: width >= 1000 ? 3 : (width >= 600 ? 2 : 1)
+                readonly property int cardColumns: width >= 900 ? 3 : (width >= 560 ? 2 : 1)
                 columns: cardColumns
                 columnSpacing: 20
                 rowSpacing: 20
