@@ -7,10 +7,11 @@ namespace marevo::devotionals {
 void registerRoutes(RouteTable &table)
 {
     RouteGroup(table, QStringLiteral("devotionals"), QStringLiteral("/devotionals"), {.signedIn = true})
-        .add(QString())
+        .add(QString(), modulePage(QStringLiteral("Devotionals/home/DevotionalsPage.qml")))
         .add(QStringLiteral("/plans"))
         .add(QStringLiteral("/plans/$slug"))
-        .add(QStringLiteral("/$slug"));
+        .add(QStringLiteral("/$slug"),
+            modulePage(QStringLiteral("Devotionals/detail/DevotionalDetailPage.qml")));
 }
 
 void registerNavigation(marevo::shell::NavigationRegistry &) { }
