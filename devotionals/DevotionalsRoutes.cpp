@@ -9,12 +9,13 @@ using namespace marevo::shell;
 void registerRoutes(RouteTable &table)
 {
     RouteGroup(table, QStringLiteral("devotionals"), QStringLiteral("/devotionals"), {.signedIn = true})
-        .add(QString())
+        .add(QString(), modulePage(QStringLiteral("Devotionals/home/DevotionalsPage.qml")))
         .add(
             QStringLiteral("/plans"), modulePage(QStringLiteral("Devotionals/plans/DevotionalPlansPage.qml")))
         .add(QStringLiteral("/plans/$slug"),
             modulePage(QStringLiteral("Devotionals/plans/DevotionalPlanDetailPage.qml")))
-        .add(QStringLiteral("/$slug"));
+        .add(QStringLiteral("/$slug"),
+            modulePage(QStringLiteral("Devotionals/detail/DevotionalDetailPage.qml")));
 }
 
 void registerNavigation(marevo::shell::NavigationRegistry &) { }
