@@ -6,6 +6,9 @@
 #include <QTcpServer>
 
 namespace {
+// Files up to this size are answered whole rather than streamed (covers, logos, thumbnails, song
+// files); larger ones, such as videos, are streamed or asked for in ranges.
+constexpr qint64 kWholeFileBytes = 16 * 1024 * 1024;
 using Status = QHttpServerResponder::StatusCode;
 
 bool isWebSocketUpgrade(const QHttpServerRequest &request)
@@ -85,6 +88,27 @@ void ApiServer::respond(const ApiResponse &response, QHttpServerResponder &&resp
         if (!file->open(QIODevice::ReadOnly)) {
             delete file;
             respond(ApiResponse::error(404, ApiErrors::notFound), std::move(responder));
+            return;
+        }
+        QList<std::pair<QByteArray, QByteArray>> headers {{"Content-Type", response.contentType()},
+            {"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "private, no-store"}};
+        if (response.acceptsRanges())
+            headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
+        else
+            headers.append(
+                std::pair<QByteArray, QByteArray>("Content-Disposition", response.contentDisposition()));
+        // A file that fits in memory goes out as one message. A streamed answer keeps writing after
+        // its handler returns, and a client that sends its next request on the same connection as
+        // soon as the bytes it counted have come (image loaders do) got the next answer's bytes
+        // inside this one's body.
+        if (file->size() <= kWholeFileBytes) {
+            const QByteArray body = file->readAll();
+            delete file;
+            responder.writeStatusLine(status);
+            for (const auto &[name, value] : headers)
+                responder.writeHeader(name, value);
+            responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+            responder.writeBody(body);
             return;
         }
         // The responder owns the file and streams it in chunks.

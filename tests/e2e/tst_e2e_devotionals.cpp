@@ -1,6 +1,9 @@
-// Devotionals against the real local service: a member starts a seven-day plan on its screen,
-// completes three days (43 %), then the rest, and finds it among the completed plans.
+// Devotionals against the real local service: a member opens today's devotional from the start
+// screen, saves it and marks it read, and finds both marks after a restart; the home screen's covers
+// all load; a member starts a seven-day plan on its screen, completes three days (43 %), then the
+// rest, and finds it among the completed plans.
 #include "AuthContext.h"
+#include "DevotionalController.h"
 #include "DevotionalPlanController.h"
 #include "DevotionalPlansController.h"
 #include "E2ETest.h"
@@ -18,6 +21,93 @@ using marevo::test::showing;
 using marevo::test::waitFor;
 
 const QString kPlanSlug = QStringLiteral("una-semana-de-oracion");
+const QString kToday = QStringLiteral("una-nueva-creacion");
+
+// Every picture under an item (its visual tree: list delegates are not its QObject children) with
+// a source: how many there are, and whether all have loaded (none failed or still loading).
+void countCovers(QQuickItem *item, int &count, bool &ready)
+{
+    if (item->inherits("QQuickImage") && !item->property("source").toUrl().isEmpty()) {
+        ++count;
+        ready = ready && item->property("status").toInt() == 1; // Image.Ready
+    }
+    for (QQuickItem *child : item->childItems())
+        countCovers(child, count, ready);
+}
+
+QPair<int, bool> coversOf(QQuickItem *page)
+{
+    int count = 0;
+    bool ready = true;
+    countCovers(page, count, ready);
+    return {count, ready};
+}
+
+DevotionalController *openedDevotional()
+{
+    DevotionalController *devotional = nullptr;
+    waitFor([&] {
+        devotional = controller<DevotionalController>("devotionalDetailPage", "devotionalController");
+        return devotional && !devotional->loading() && devotional->hasDevotional();
+    });
+    return devotional;
+}
+
+int marks()
+{
+    marevo::test::navigate(QStringLiteral("/dashboard"));
+    // The card shows while today's devotional loads; its link is known once the title is.
+    if (!waitFor([] {
+            QObject *title = marevo::test::named(QStringLiteral("devotionalTitle"));
+            return showing(QStringLiteral("devotionalLink")) && title
+                && !title->property("text").toString().isEmpty();
+        }))
+        return 30;
+    click(find(QStringLiteral("devotionalLink")));
+    DevotionalController *devotional = openedDevotional();
+    if (!devotional || devotional->slug() != kToday)
+        return 31;
+    if (devotional->bookmarked() || devotional->read())
+        return 32;
+    click(find(QStringLiteral("bookmarkButton")));
+    if (!waitFor([&] { return devotional->bookmarked() && !devotional->bookmarkBusy(); }))
+        return 33;
+    click(find(QStringLiteral("readButton")));
+    if (!waitFor([&] { return devotional->read() && !devotional->markingRead(); }))
+        return 34;
+    marevo::test::saveShot(QStringLiteral("devotionals-detail.png"));
+
+    // The home screen: today's card, the list and the plan strip, every cover loaded.
+    marevo::test::navigate(QStringLiteral("/devotionals"));
+    QQuickItem *home = nullptr;
+    if (!waitFor([&] {
+            home = find(QStringLiteral("devotionalsPage"));
+            return home && showing(QStringLiteral("todayCard")) && showing(QStringLiteral("planStrip"));
+        }))
+        return 35;
+    if (!waitFor([&] {
+            const auto [count, ready] = coversOf(home);
+            return count >= 10 && ready;
+        }))
+        return 36;
+    marevo::test::saveShot(QStringLiteral("devotionals-home.png"));
+    return 0;
+}
+
+// After a restart the marks come back from the service.
+int marksKept()
+{
+    marevo::test::navigate(QStringLiteral("/devotionals/") + kToday);
+    DevotionalController *devotional = openedDevotional();
+    if (!devotional)
+        return 40;
+    if (!waitFor([&] { return devotional->bookmarked() && devotional->read(); }))
+        return 41;
+    auto *readButton = find(QStringLiteral("readButton"));
+    if (!readButton || readButton->isEnabled())
+        return 42;
+    return 0;
+}
 
 // Presses the "Completar" of the plan's next day and waits until the service's answer shows.
 bool completeNext(DevotionalPlanController *plan, int day)
@@ -100,11 +190,22 @@ int runPhase(const QString &phase, const QString &)
         return failed;
     if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
         return 13;
-    if (!marevo::test::signInAs(QStringLiteral("contributor@marevo.test")))
+    // A signed-in session survives the restart between the two runs of the marks.
+    if (phase != u"marksKept" && !marevo::test::signInAs(QStringLiteral("contributor@marevo.test")))
         return 20;
+    if (phase == u"marksKept" && !waitFor([] { return AuthContext::instance()->isAuthenticated(); }))
+        return 21;
     int result = 2;
     if (phase == u"plans")
         result = plans();
+    else if (phase == u"marks")
+        result = marks();
+    else if (phase == u"marksKept")
+        result = marksKept();
+    if (phase == u"marks") {
+        marevo::test::finishClient();
+        return result;
+    }
     AuthContext::instance()->signOutInBackground();
     waitFor([] { return !AuthContext::instance()->isAuthenticated(); });
     marevo::test::finishClient();
@@ -119,6 +220,12 @@ class TestE2EDevotionals : public marevo::test::E2ETestBase
 
 private slots:
     void initTestCase() { QVERIFY(startService(QStringLiteral(SERVICE_PATH), true)); }
+
+    void marksAcrossARestart()
+    {
+        QCOMPARE(phase({"marks"}), 0);
+        QCOMPARE(phase({"marksKept"}), 0);
+    }
 
     void planToTheEnd() { QCOMPARE(phase({"plans"}), 0); }
 };
