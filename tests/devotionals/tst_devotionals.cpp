@@ -743,6 +743,7 @@ private slots:
         QTRY_VERIFY(!QueryCache::instance()->entry({"devotionals", "lectura-1"})->fetching);
         QCOMPARE(bookmark->property("text").toString(), QStringLiteral("Guardado"));
         QCOMPARE(readButton->property("text").toString(), QStringLiteral("Leído"));
+        shot("devotional-marked");
         QQuickItem *reference = item("bibleReferenceLink");
         QVERIFY(reference);
         QCOMPARE(reference->property("text").toString(), QStringLiteral("Salmos 46:1"));
