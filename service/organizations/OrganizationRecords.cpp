@@ -1,5 +1,7 @@
 #include "OrganizationRecords.h"
 
+#include "rules/Slug.h"
+
 #include "OrgRole.h"
 #include "db/Database.h"
 
@@ -134,18 +136,10 @@ void OrganizationRecords::setEnabledFeatures(
 
 QString OrganizationRecords::slugFromName(const QString &name)
 {
-    static const QRegularExpression combiningMarks(QStringLiteral("[\\x{0300}-\\x{036f}]"));
-    static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
-    static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
-    QString slug = name.toLower().normalized(QString::NormalizationForm_D);
-    slug.remove(combiningMarks);
-    slug.replace(others, QStringLiteral("-"));
-    slug.remove(edges);
-    return slug;
+    return marevo::rules::slugify(name);
 }
 
 bool OrganizationRecords::isValidSlug(const QString &slug)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*$"));
-    return pattern.match(slug).hasMatch();
+    return marevo::rules::isValidSlug(slug);
 }

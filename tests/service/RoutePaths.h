@@ -53,6 +53,12 @@ inline const QHash<QString, QString> &demoIds()
         // Published files have random ids: this one names none.
         {QStringLiteral("fileId"), QStringLiteral("0123456789abcdef0123456789abcdef")},
         {QStringLiteral("fileName"), QStringLiteral("fondo.jpg")},
+        // Today's reading; the prayer week, where Miguel is at day 3.
+        {QStringLiteral("devotionalSlug"), QStringLiteral("una-nueva-creacion")},
+        {QStringLiteral("devotionalId"), SeedContext::id(QStringLiteral("devotional/una-nueva-creacion"))},
+        {QStringLiteral("planSlug"), QStringLiteral("una-semana-de-oracion")},
+        {QStringLiteral("planId"), SeedContext::id(QStringLiteral("devotional-plan/una-semana-de-oracion"))},
+        {QStringLiteral("dayNumber"), QStringLiteral("4")},
         {QStringLiteral("token"), QStringLiteral("enlace-desconocido")},
         {QStringLiteral("key"), QStringLiteral("users/nadie/archivo")},
         {QStringLiteral("version"), QStringLiteral("rv1909")},

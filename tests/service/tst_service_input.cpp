@@ -161,6 +161,10 @@ const QHash<QString, Body> &bodies()
         // An empty list is a submission too (the time ran out before any answer).
         {u"POST /api/organizations/{orgId}/quizzes/{quizId}/attempts"_s,
             {{{u"answers"_s, QJsonArray {}}}, {{u"answers"_s, Kind::List}}}},
+        {u"POST /api/devotionals/{devotionalId}/bookmark"_s, {}},
+        {u"POST /api/devotionals/{devotionalId}/mark-read"_s, {}},
+        {u"POST /api/devotionals/plans/{planId}/start"_s, {}},
+        {u"POST /api/devotionals/plans/{planId}/days/{dayNumber}/complete"_s, {}},
     };
     return table;
 }
@@ -202,6 +206,13 @@ QList<QPair<QString, QByteArray>> badQueryValues()
         {u"an encoded path"_s, "..%2F..%2Fmarevo.sqlite"},
         {u"8000 characters"_s, QByteArray(8000, '7')},
     };
+}
+
+// Reads whose path names nothing answer `data: null` rather than 404 (the screen shows its own
+// "not found" for null).
+bool answersNullForNothing(const QString &pattern)
+{
+    return pattern == u"/api/devotionals/plans/{planSlug}"_s;
 }
 
 // Addresses that carry their own signature, refused with 403 when it does not match.
@@ -289,15 +300,31 @@ private:
     bool namesRoute(const QByteArray &method, const QByteArray &path, const QString &pattern) const
     {
         for (const ApiRouter::RouteInfo &route : m_routes) {
-            QString expression = QRegularExpression::escape(route.pattern);
-            expression.replace(QRegularExpression(uR"(\\\{[A-Za-z]+\\\})"_s), u"[^/]+"_s);
-            if (route.method == method && route.pattern != pattern
-                && QRegularExpression(QRegularExpression::anchoredPattern(expression))
-                       .match(QString::fromUtf8(path))
-                       .hasMatch())
+            if (route.method == method && route.pattern != pattern && matches(route.pattern, path))
                 return true;
         }
         return false;
+    }
+    // Whether `path` is an address known only with other methods than `method`.
+    bool namesOnlyOtherMethods(const QByteArray &method, const QByteArray &path) const
+    {
+        bool other = false;
+        for (const ApiRouter::RouteInfo &route : m_routes) {
+            if (matches(route.pattern, path)) {
+                if (route.method == method)
+                    return false;
+                other = true;
+            }
+        }
+        return other;
+    }
+    static bool matches(const QString &pattern, const QByteArray &path)
+    {
+        QString expression = QRegularExpression::escape(pattern);
+        expression.replace(QRegularExpression(uR"(\\\{[A-Za-z]+\\\})"_s), u"[^/]+"_s);
+        return QRegularExpression(QRegularExpression::anchoredPattern(expression))
+            .match(QString::fromUtf8(path))
+            .hasMatch();
     }
     qint64 changes() { return m_service->core().database().scalar(u"SELECT total_changes()"_s).toLongLong(); }
 
@@ -473,6 +500,19 @@ void TestServiceInput::badPathSegment()
     // playlist): the caller signed that request and the gate judged it as that route's.
     if (method != "GET" && unresolved != signedPath && namesRoute(method, signedPath, pattern)) {
         QVERIFY2(reply.status >= 200 && reply.status < 500, qPrintable(QString::number(reply.status)));
+        return;
+    }
+    // One that resolves to an address known only with other methods (a plan's ".." before "start"
+    // is a reading's address, which is only read) is refused as such.
+    if (unresolved != signedPath && namesOnlyOtherMethods(method, signedPath)) {
+        expectRefused(reply, before, {405});
+        return;
+    }
+    // (A segment with a NUL names no address at all: 404 from the router.)
+    if (answersNullForNothing(pattern) && reply.status != 404) {
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body, QByteArray(R"({"data":null})"));
+        QCOMPARE(changes(), before);
         return;
     }
     expectRefused(reply, before, allowed);
