@@ -60,7 +60,6 @@ Page {
             width: parent.width
             spacing: 6
             Accessible.role: Accessible.List
-            Accessible.name: "Ruta de navegación"
             LinkButton {
                 id: crumbHome
                 objectName: "crumbDevotionals"

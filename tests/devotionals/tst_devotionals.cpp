@@ -16,6 +16,7 @@
 #include "QuickWait.h"
 #include "WindowHost.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
@@ -359,6 +360,11 @@ private slots:
         scriptHome(envelope(devotionalJson("hoy", "Un refugio en la tormenta")),
             listOf({"Pan para hoy", "Gracias en todo"}), FakeService::json(200, listOf({"Fe que espera"})));
         DevotionalsController home;
+        // The chips change in place when another is chosen, the lists whole.
+        const auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+        QAbstractItemModelTester chipsTester(home.chips(), mode);
+        QAbstractItemModelTester recentTester(home.recent(), mode);
+        QAbstractItemModelTester todayTester(home.today(), mode);
         home.componentComplete();
         settle(home);
         QTRY_COMPARE(home.plans()->count(), 1);
@@ -543,6 +549,35 @@ private slots:
         QCOMPARE(posts("/api/devotionals/id-pan/mark-read"), 1);
     }
 
+    // A change answered after the screen moved to another devotional marks only the one it was
+    // sent for.
+    void changeAnsweredForAnotherSlug()
+    {
+        m_service.on(
+            "GET", "/api/devotionals/pan", {FakeService::json(200, envelope(devotionalJson("pan", "Pan")))});
+        m_service.on("GET", "/api/devotionals/agua",
+            {FakeService::json(200, envelope(devotionalJson("agua", "Agua viva"))),
+                FakeService::json(200, envelope(devotionalJson("agua", "Agua viva", true)))});
+        m_service.on("POST", "/api/devotionals/id-pan/bookmark", {FakeService::json(200, kNothing, 300)});
+        DevotionalController devotional;
+        devotional.setSlug("pan");
+        devotional.componentComplete();
+        QTRY_VERIFY(devotional.hasDevotional());
+        devotional.toggleBookmark();
+        devotional.setSlug("agua");
+        QVERIFY(!devotional.bookmarkBusy());
+        QTRY_COMPARE(devotional.title(), QStringLiteral("Agua viva"));
+        // Once the first one's save is answered, its copy is stale and this one unmarked.
+        QTRY_VERIFY(QueryCache::instance()->entry({"devotionals", "pan"})->stale);
+        QVERIFY(!devotional.bookmarked());
+        // Saving this one is not held up by the other's request.
+        m_service.on("POST", "/api/devotionals/id-agua/bookmark", {FakeService::json(200, kNothing)});
+        devotional.toggleBookmark();
+        QTRY_VERIFY(!devotional.bookmarkBusy());
+        QVERIFY(devotional.bookmarked());
+        QCOMPARE(posts("/api/devotionals/id-agua/bookmark"), 1);
+    }
+
     void markReadOnce()
     {
         const QString path = QStringLiteral("/api/devotionals/pan");
@@ -708,6 +743,7 @@ private slots:
         QTRY_VERIFY(!QueryCache::instance()->entry({"devotionals", "lectura-1"})->fetching);
         QCOMPARE(bookmark->property("text").toString(), QStringLiteral("Guardado"));
         QCOMPARE(readButton->property("text").toString(), QStringLiteral("Leído"));
+        shot("devotional-marked");
         QQuickItem *reference = item("bibleReferenceLink");
         QVERIFY(reference);
         QCOMPARE(reference->property("text").toString(), QStringLiteral("Salmos 46:1"));
