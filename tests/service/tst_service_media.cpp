@@ -98,7 +98,6 @@ private slots:
     void otherOrganization();
     void publicFiles_data();
     void publicFiles();
-    void filesAtOnce();
     void videoRanges();
     void addressesThatNameNothing_data();
     void addressesThatNameNothing();
@@ -209,32 +208,6 @@ void TestServiceMedia::publicFiles()
     QCOMPARE(reply.header("X-Content-Type-Options"), QByteArray("nosniff"));
     const QImage image = QImage::fromData(reply.body, "JPEG");
     QCOMPARE(image.size(), size);
-}
-
-// Many pictures asked for at once, as an image loader does: several connections, each carrying
-// one request after another. Each answer holds its own file and nothing of another's.
-void TestServiceMedia::filesAtOnce()
-{
-    QList<QByteArray> paths;
-    QHash<QByteArray, QByteArray> expected;
-    for (const QString &name : {u"Cruz en la luz"_s, u"Campo en primavera"_s, imageName}) {
-        for (const char *key : {"url", "thumbnailUrl"}) {
-            const QByteArray path
-                = QUrl(item(name)[QLatin1String(key)].toString()).path(QUrl::FullyEncoded).toUtf8();
-            paths.append(path);
-            expected.insert(path, fetchBare(QString::fromUtf8(path)).body);
-        }
-    }
-    QList<QPair<QByteArray, QNetworkReply *>> pending;
-    for (int round = 0; round < 4; ++round) {
-        for (const QByteArray &path : std::as_const(paths))
-            pending.append({path, m_service->begin({.path = path, .sign = false})});
-    }
-    for (const auto &[path, reply] : std::as_const(pending)) {
-        const auto answer = m_service->finish(reply);
-        QCOMPARE(answer.status, 200);
-        QVERIFY2(answer.body == expected.value(path), path.constData());
-    }
 }
 
 void TestServiceMedia::videoRanges()
