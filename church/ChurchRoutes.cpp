@@ -10,11 +10,12 @@ using namespace marevo::shell;
 void registerRoutes(RouteTable &table)
 {
     RouteGroup(table, QStringLiteral("church"), QStringLiteral("/organizations"), {.signedIn = true})
-        .add(QString())
-        .add(QStringLiteral("/$orgId/settings"));
+        .add(QString(), modulePage(QStringLiteral("Church/organizations/OrganizationsPage.qml")))
+        .add(QStringLiteral("/$orgId/settings"),
+            modulePage(QStringLiteral("Church/settings/OrganizationSettingsPage.qml")));
     RouteGroup org(table, QStringLiteral("church"), QStringLiteral("/organizations/$orgId"));
     org.add(QStringLiteral("/pastoral")) // the screen gates itself
-        .add(QStringLiteral("/billing"))
+        .add(QStringLiteral("/billing"), modulePage(QStringLiteral("Church/billing/BillingPage.qml")))
         .add(QStringLiteral("/documents"), {.signedIn = true, .feature = QStringLiteral("documents")});
     const RouteRules people {.feature = QStringLiteral("people")};
     org.add(QStringLiteral("/people"), people)
