@@ -38,6 +38,8 @@ struct ServiceConfig
 
     qint64 emailVerificationTtlMs = 48LL * 60 * 60 * 1000;
     qint64 passwordResetTtlMs = 60 * 60 * 1000;
+    // A checkout page's address: long enough to read the plan and confirm, short for a leaked link.
+    qint64 checkoutTtlMs = 30 * 60 * 1000;
     // Failed sign-ins within the window, counted per e-mail address and per client address.
     // Every local client shares the loopback address, so that limit is the looser one.
     qint64 signInWindowMs = 15 * 60 * 1000;

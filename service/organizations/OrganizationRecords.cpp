@@ -116,6 +116,19 @@ QString OrganizationRecords::create(const QString &name, const QString &slug, co
     return id;
 }
 
+void OrganizationRecords::update(
+    const QString &organizationId, const QString &name, const std::optional<QString> &description, qint64 now)
+{
+    if (!description) {
+        m_db.exec(QStringLiteral("UPDATE organizations SET name = ?, updated_at = ? WHERE id = ?"),
+            {name, now, organizationId});
+        return;
+    }
+    m_db.exec(
+        QStringLiteral("UPDATE organizations SET name = ?, description = ?, updated_at = ? WHERE id = ?"),
+        {name, description->isEmpty() ? QVariant() : QVariant(*description), now, organizationId});
+}
+
 std::optional<QJsonObject> OrganizationRecords::enabledFeatures(const QString &organizationId) const
 {
     return featureMap(m_db.scalar(

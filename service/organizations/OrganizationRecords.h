@@ -29,6 +29,10 @@ public:
     QString create(const QString &name, const QString &slug, const QString &description,
         const QString &creatorId, qint64 now);
 
+    // New name and, unless none, description (an empty one is stored as none).
+    void update(const QString &organizationId, const QString &name, const std::optional<QString> &description,
+        qint64 now);
+
     // The saved map, or none when the organization never saved one.
     std::optional<QJsonObject> enabledFeatures(const QString &organizationId) const;
     // Keeps the boolean members of `features`.

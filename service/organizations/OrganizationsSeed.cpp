@@ -1,6 +1,7 @@
 #include "OrganizationsSeed.h"
 
 #include "db/Database.h"
+#include "organizations/Billing.h"
 #include "organizations/OrganizationRecords.h"
 #include "seed/DemoPictures.h"
 #include "seed/SeedContext.h"
@@ -92,4 +93,12 @@ void OrganizationsSeed::run(SeedContext &context)
                 SeedContext::userId(QString::fromLatin1(m.user)), QString::fromLatin1(m.role),
                 context.daysAgo(m.joinedDaysAgo)});
     }
+
+    // Subscriptions: the church pays for "Ministerio" (renewing in twelve days), the seminary's
+    // first payment for "Seminario" did not go through; the others have none (the free plan).
+    Billing billing(db);
+    billing.setSubscription(SeedContext::organizationId(QStringLiteral("iglesia")),
+        QStringLiteral("ministerio"), QStringLiteral("active"), context.daysAgo(-12), context.daysAgo(18));
+    billing.setSubscription(SeedContext::organizationId(QStringLiteral("seminario")),
+        QStringLiteral("seminario"), QStringLiteral("incomplete"), std::nullopt, context.daysAgo(3));
 }

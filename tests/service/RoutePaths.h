@@ -17,6 +17,9 @@ inline const QHash<QString, QString> &demoIds()
 {
     static const QHash<QString, QString> ids {
         {QStringLiteral("orgId"), SeedContext::organizationId(QStringLiteral("iglesia"))},
+        // A member's user id: the staff account, a member neither of the church nor of the ministry,
+        // so a removal answers 404 and changes nothing.
+        {QStringLiteral("memberId"), SeedContext::userId(QStringLiteral("staff"))},
         {QStringLiteral("conversationId"), SeedContext::id(QStringLiteral("conversation/iglesia-general"))},
         // Laura's first conversation with the assistant in the church.
         {QStringLiteral("aiConversationId"), SeedContext::id(QStringLiteral("ai-conversation/1"))},

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Kind { Text, Number, Id, List };
+enum class Kind { Text, Number, Id, List, Boolean };
 
 struct Member
 {
@@ -71,6 +71,18 @@ QJsonArray sundayOrder()
     return items;
 }
 
+// The feature map: every key a boolean.
+Body featureMap()
+{
+    Body body;
+    for (const QString &key : {u"seminary"_s, u"worship"_s, u"worshipMedia"_s, u"chat"_s, u"bible"_s,
+             u"aiAssistant"_s, u"pastoral"_s, u"people"_s, u"documents"_s}) {
+        body.valid.insert(key, true);
+        body.members.append({key, Kind::Boolean});
+    }
+    return body;
+}
+
 // The JSON body of every route that is not a GET, by "METHOD pattern"; {} for one that reads none.
 const QHash<QString, Body> &bodies()
 {
@@ -102,6 +114,19 @@ const QHash<QString, Body> &bodies()
                  {u"description"_s, u"Texto"_s}},
                 {{u"name"_s, Kind::Text}, {u"slug"_s, Kind::Text, true},
                     {u"description"_s, Kind::Text, true}}}},
+        {u"PATCH /api/organizations/{orgId}"_s,
+            {{{u"name"_s, u"Iglesia Comunidad de Gracia"_s}},
+                {{u"name"_s, Kind::Text}, {u"description"_s, Kind::Text, true}}}},
+        {u"POST /api/organizations/{orgId}/members"_s,
+            {{{u"userId"_s, demoIds().value(u"memberId"_s)}, {u"role"_s, u"viewer"_s}},
+                // An id that names no account is refused as such.
+                {{u"userId"_s, Kind::Id}, {u"role"_s, Kind::Text}}, {404}}},
+        {u"DELETE /api/organizations/{orgId}/members/{memberId}"_s, {}},
+        {u"PATCH /api/organizations/{orgId}/features"_s, featureMap()},
+        {u"POST /api/organizations/{orgId}/billing/checkout"_s,
+            {{{u"plan"_s, u"ministerio"_s}}, {{u"plan"_s, Kind::Text}}}},
+        // The checkout page's form sends nothing: only the token in the path is read.
+        {u"POST /billing/checkout/{token}"_s, {}},
         {u"POST /api/organizations/{orgId}/conversations/{conversationId}/messages"_s,
             {{{u"content"_s, u"Hola"_s}}, {{u"content"_s, Kind::Text}, {u"replyToId"_s, Kind::Id, true}}}},
         {u"PUT /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/highlight"_s,
@@ -215,6 +240,13 @@ bool answersNullForNothing(const QString &pattern)
     return pattern == u"/api/devotionals/plans/{planSlug}"_s;
 }
 
+// The checkout pages, opened in a browser: an address that names nothing answers a page (404, or
+// 410 once used or expired), not JSON.
+bool answersPage(const QString &pattern)
+{
+    return pattern.startsWith(u"/billing/checkout/"_s);
+}
+
 // Addresses that carry their own signature, refused with 403 when it does not match.
 bool signsItself(const QString &pattern)
 {
@@ -234,8 +266,11 @@ QList<QPair<QString, QJsonValue>> wrongValues(const Member &member)
     QList<QPair<QString, QJsonValue>> values {
         {u"a list"_s, QJsonArray {1, 2}},
         {u"an object"_s, QJsonObject {{u"a"_s, 1}}},
-        {u"a boolean"_s, true},
     };
+    if (member.kind == Kind::Boolean)
+        values.append({u"text"_s, u"true"_s});
+    else
+        values.append({u"a boolean"_s, true});
     if (member.used)
         values.append({u"1 MB of text"_s, megabyte});
     if (member.kind == Kind::Number) {
@@ -506,6 +541,11 @@ void TestServiceInput::badPathSegment()
     // is a reading's address, which is only read) is refused as such.
     if (unresolved != signedPath && namesOnlyOtherMethods(method, signedPath)) {
         expectRefused(reply, before, {405});
+        return;
+    }
+    if (answersPage(pattern) && reply.header("Content-Type").startsWith("text/html")) {
+        QVERIFY2(reply.status == 404 || reply.status == 410, qPrintable(QString::number(reply.status)));
+        QCOMPARE(changes(), before);
         return;
     }
     // (A segment with a NUL names no address at all: 404 from the router.)

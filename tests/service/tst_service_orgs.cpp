@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "organizations/OrgFeatures.h"
 #include "organizations/OrganizationAccess.h"
+#include "organizations/OrganizationMembers.h"
 #include "organizations/OrganizationRecords.h"
 #include "organizations/OrganizationsModule.h"
 #include "seed/SeedContext.h"
@@ -91,6 +92,46 @@ private:
         return m_service->core().context().tokens.startSession(user.id).accessToken.toUtf8();
     }
 
+    // An organization of its own with one fresh account in each role, plus an outsider; the
+    // tokens by role ("outsider", and "anonymous" with none).
+    struct Team
+    {
+        QString id;
+        QHash<QString, QString> userIds;
+        QHash<QString, QByteArray> tokens;
+        QByteArray path(const QByteArray &rest = {}) const
+        {
+            return "/api/organizations/" + id.toUtf8() + rest;
+        }
+    };
+    Team team()
+    {
+        Team t;
+        for (const char *role : {"admin", "manager", "contributor", "member", "viewer", "outsider"}) {
+            QString userId;
+            t.tokens.insert(QLatin1String(role), freshAccount(&userId));
+            t.userIds.insert(QLatin1String(role), userId);
+        }
+        t.tokens.insert(QStringLiteral("anonymous"), QByteArray());
+        Database &db = m_service->core().database();
+        t.id = OrganizationRecords(db).create(QStringLiteral("Equipo"),
+            QUuid::createUuid().toString(QUuid::Id128), QString(), t.userIds.value(QStringLiteral("admin")),
+            m_service->now());
+        OrganizationMembers members(db);
+        for (const char *role : {"manager", "contributor", "member", "viewer"})
+            members.add(t.id, t.userIds.value(QLatin1String(role)), *OrgRoles::fromCode(QLatin1String(role)),
+                m_service->now());
+        return t;
+    }
+    int memberCount(const QString &organizationId)
+    {
+        return m_service->core()
+            .database()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM organization_members WHERE organization_id = ?"),
+                {organizationId})
+            .toInt();
+    }
+
     // The caller's conversations in the organization; empty when the request failed.
     QJsonArray conversations(const QString &organization, const QByteArray &bearer)
     {
@@ -158,6 +199,18 @@ private slots:
     void slugFromName();
     void organizationAccess_data();
     void organizationAccess();
+    void roleMatrix_data();
+    void roleMatrix();
+    void createAtTheLimits();
+    void updateOrganization();
+    void demoMembers();
+    void addMember_data();
+    void addMember();
+    void removeMember_data();
+    void removeMember();
+    void saveFeaturesRefused_data();
+    void saveFeaturesRefused();
+    void featuresStoredAsSent();
 
     void conversationUnreadCounts_data();
     void conversationUnreadCounts();
@@ -277,14 +330,13 @@ void TestServiceOrgs::createOrganizationRefused_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");
-    const QByteArray longText(101, 'a');
     QTest::newRow("no name") << QByteArray("{\"slug\":\"mi-iglesia\"}") << 422
                              << OrganizationsModule::nameRequired;
     QTest::newRow("blank name") << QByteArray("{\"name\":\"   \"}") << 422
                                 << OrganizationsModule::nameRequired;
     QTest::newRow("name not a text") << QByteArray("{\"name\":42}") << 422
                                      << OrganizationsModule::nameRequired;
-    QTest::newRow("name too long") << "{\"name\":\"" + longText + "\"}" << 422
+    QTest::newRow("name too long") << "{\"name\":\"" + QByteArray(121, 'a') + "\"}" << 422
                                    << OrganizationsModule::nameTooLong;
     QTest::newRow("slug with capitals and blanks")
         << QByteArray("{\"name\":\"Mi iglesia\",\"slug\":\"Mi Iglesia\"}") << 422
@@ -294,8 +346,8 @@ void TestServiceOrgs::createOrganizationRefused_data()
         << OrganizationsModule::slugInvalid;
     QTest::newRow("name that gives no slug")
         << QByteArray("{\"name\":\"¡¿?!\"}") << 422 << OrganizationsModule::slugInvalid;
-    QTest::newRow("slug too long") << "{\"name\":\"Mi iglesia\",\"slug\":\"" + longText + "\"}" << 422
-                                   << OrganizationsModule::slugTooLong;
+    QTest::newRow("slug too long") << "{\"name\":\"Mi iglesia\",\"slug\":\"" + QByteArray(61, 'a') + "\"}"
+                                   << 422 << OrganizationsModule::slugTooLong;
     QTest::newRow("description too long")
         << "{\"name\":\"Mi iglesia\",\"description\":\"" + QByteArray(1001, 'd') + "\"}" << 422
         << OrganizationsModule::descriptionTooLong;
@@ -382,6 +434,404 @@ void TestServiceOrgs::organizationAccess()
         QCOMPARE(reply.data().value(QStringLiteral("id")).toString(), organizationId(organization));
         QCOMPARE(reply.data().value(QStringLiteral("role")).toString(), user);
     }
+}
+
+void TestServiceOrgs::roleMatrix_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    // Each endpoint with the lowest role it admits and what it answers then.
+    const QList<std::tuple<QString, QString, int>> endpoints {
+        {QStringLiteral("read"), QStringLiteral("viewer"), 200},
+        {QStringLiteral("edit"), QStringLiteral("manager"), 200},
+        {QStringLiteral("members"), QStringLiteral("viewer"), 200},
+        {QStringLiteral("add member"), QStringLiteral("manager"), 201},
+        {QStringLiteral("remove member"), QStringLiteral("manager"), 204},
+        {QStringLiteral("features"), QStringLiteral("admin"), 200},
+        {QStringLiteral("billing"), QStringLiteral("viewer"), 200},
+        {QStringLiteral("checkout"), QStringLiteral("admin"), 200},
+    };
+    for (const auto &[endpoint, minimum, allowed] : endpoints) {
+        for (const QString &caller : {QStringLiteral("viewer"), QStringLiteral("member"),
+                 QStringLiteral("contributor"), QStringLiteral("manager"), QStringLiteral("admin"),
+                 QStringLiteral("outsider"), QStringLiteral("anonymous")}) {
+            int status = allowed;
+            QString error;
+            if (caller == u"anonymous") {
+                status = 401;
+                error = signInFirst;
+            } else if (caller == u"outsider") {
+                status = 403;
+                error = OrganizationAccess::notAMember;
+            } else if (!OrgRoles::atLeast(*OrgRoles::fromCode(caller), *OrgRoles::fromCode(minimum))) {
+                status = 403;
+                error = ApiErrors::forbidden;
+            }
+            QTest::addRow("%s as %s", qPrintable(endpoint), qPrintable(caller))
+                << endpoint << caller << status << error;
+        }
+    }
+}
+
+void TestServiceOrgs::roleMatrix()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(QString, caller);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    const Team t = team();
+    QString newcomer;
+    freshAccount(&newcomer);
+    const QHash<QString, std::tuple<QByteArray, QByteArray, QJsonObject>> requests {
+        {QStringLiteral("read"), {"GET", t.path(), {}}},
+        {QStringLiteral("edit"),
+            {"PATCH", t.path(), {{QStringLiteral("name"), QStringLiteral("Equipo nuevo")}}}},
+        {QStringLiteral("members"), {"GET", t.path("/members"), {}}},
+        {QStringLiteral("add member"),
+            {"POST", t.path("/members"),
+                {{QStringLiteral("userId"), newcomer}, {QStringLiteral("role"), QStringLiteral("member")}}}},
+        {QStringLiteral("remove member"),
+            {"DELETE", t.path("/members/" + t.userIds.value(QStringLiteral("member")).toUtf8()), {}}},
+        {QStringLiteral("features"), {"PATCH", t.path("/features"), {{QStringLiteral("chat"), false}}}},
+        {QStringLiteral("billing"), {"GET", t.path("/billing"), {}}},
+        {QStringLiteral("checkout"),
+            {"POST", t.path("/billing/checkout"), {{QStringLiteral("plan"), QStringLiteral("ministerio")}}}},
+    };
+    const auto &[method, path, body] = requests.value(endpoint);
+    Database &db = m_service->core().database();
+    const auto state = [&] {
+        return QStringList {QString::number(memberCount(t.id)),
+            db.scalar(QStringLiteral(
+                          "SELECT name || coalesce(enabled_features, '-') FROM organizations WHERE id = ?"),
+                  {t.id})
+                .toString(),
+            db.scalar(
+                  QStringLiteral("SELECT COUNT(*) FROM billing_checkouts WHERE organization_id = ?"), {t.id})
+                .toString()};
+    };
+    const QStringList before = state();
+    const auto reply = call(method, path, t.tokens.value(caller), body.isEmpty() ? QByteArray() : json(body));
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.error(), error);
+    if (!error.isEmpty())
+        QCOMPARE(state(), before);
+    else if (method != "GET")
+        QVERIFY(state() != before);
+}
+
+void TestServiceOrgs::createAtTheLimits()
+{
+    const QByteArray token = freshAccount();
+    // 120 characters, whose slug would be longer than 60: cut there, the hyphen left at the end
+    // dropped.
+    const QString name = QStringLiteral("Iglesia ") + QString(51, u'a') + u' ' + QString(60, u'b');
+    QCOMPARE(name.size(), 120);
+    const auto created = call("POST", "/api/organizations", token, json({{QStringLiteral("name"), name}}));
+    QCOMPARE(created.status, 201);
+    QCOMPARE(created.data().value(QStringLiteral("name")).toString(), name);
+    QCOMPARE(created.data().value(QStringLiteral("slug")).toString(),
+        QStringLiteral("iglesia-") + QString(51, u'a'));
+
+    const QString sixty = QString(59, u'z') + u'1';
+    const auto longest = call("POST", "/api/organizations", token,
+        json({{QStringLiteral("name"), QStringLiteral("Otra")}, {QStringLiteral("slug"), sixty}}));
+    QCOMPARE(longest.status, 201);
+    QCOMPARE(longest.data().value(QStringLiteral("slug")).toString(), sixty);
+}
+
+void TestServiceOrgs::updateOrganization()
+{
+    const Team t = team();
+    const QByteArray manager = t.tokens.value(QStringLiteral("manager"));
+    const auto listed = [&] {
+        for (const QJsonValue &value :
+            call("GET", "/api/organizations", manager).json().value(QStringLiteral("data")).toArray()) {
+            if (value[QStringLiteral("id")].toString() == t.id)
+                return value.toObject();
+        }
+        return QJsonObject();
+    };
+
+    auto reply = call("PATCH", t.path(), manager,
+        json({{QStringLiteral("name"), QStringLiteral("  Iglesia del Camino ")},
+            {QStringLiteral("description"), QStringLiteral("  Una iglesia en el barrio. ")}}));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.data().value(QStringLiteral("name")).toString(), QStringLiteral("Iglesia del Camino"));
+    QCOMPARE(reply.data().value(QStringLiteral("description")).toString(),
+        QStringLiteral("Una iglesia en el barrio."));
+    QCOMPARE(reply.data(), listed());
+
+    // Left out: kept.
+    reply = call("PATCH", t.path(), manager, json({{QStringLiteral("name"), QStringLiteral("Camino")}}));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.data().value(QStringLiteral("description")).toString(),
+        QStringLiteral("Una iglesia en el barrio."));
+
+    // Null and empty clear it.
+    for (const QJsonValue &cleared : {QJsonValue(QJsonValue::Null), QJsonValue(QStringLiteral("  "))}) {
+        call("PATCH", t.path(), manager,
+            json({{QStringLiteral("name"), QStringLiteral("Camino")},
+                {QStringLiteral("description"), QStringLiteral("algo")}}));
+        reply = call("PATCH", t.path(), manager,
+            json({{QStringLiteral("name"), QStringLiteral("Camino")},
+                {QStringLiteral("description"), cleared}}));
+        QCOMPARE(reply.status, 200);
+        QVERIFY(reply.data().value(QStringLiteral("description")).isNull());
+        QCOMPARE(reply.data(), listed());
+    }
+
+    // Refusals change nothing.
+    const QList<QPair<QJsonObject, QString>> refused {
+        {{{QStringLiteral("name"), QStringLiteral("   ")}}, OrganizationsModule::nameRequired},
+        {{{QStringLiteral("description"), QStringLiteral("x")}}, OrganizationsModule::nameRequired},
+        {{{QStringLiteral("name"), QString(121, u'n')}}, OrganizationsModule::nameTooLong},
+        {{{QStringLiteral("name"), QStringLiteral("Camino")},
+             {QStringLiteral("description"), QString(1001, u'd')}},
+            OrganizationsModule::descriptionTooLong},
+    };
+    const QJsonObject before = listed();
+    for (const auto &[body, error] : refused) {
+        reply = call("PATCH", t.path(), manager, json(body));
+        QCOMPARE(reply.status, 422);
+        QCOMPARE(reply.error(), error);
+    }
+    QCOMPARE(listed(), before);
+}
+
+void TestServiceOrgs::demoMembers()
+{
+    const auto reply
+        = call("GET", "/api/organizations/" + organizationId(QStringLiteral("iglesia")).toUtf8() + "/members",
+            tokenFor(QStringLiteral("viewer")));
+    QCOMPARE(reply.status, 200);
+    QStringList lines;
+    for (const QJsonValue &value : reply.json().value(QStringLiteral("data")).toArray()) {
+        const QJsonObject member = value.toObject();
+        QCOMPARE(member.keys(),
+            (QStringList {QStringLiteral("email"), QStringLiteral("firstName"), QStringLiteral("id"),
+                QStringLiteral("lastName"), QStringLiteral("role")}));
+        QCOMPARE(member.value(QStringLiteral("id")).toString(),
+            SeedContext::userId(member.value(QStringLiteral("email")).toString().section(u'@', 0, 0)));
+        lines.append(QStringLiteral("%1 %2 %3 %4")
+                         .arg(member.value(QStringLiteral("role")).toString(),
+                             member.value(QStringLiteral("firstName")).toString(),
+                             member.value(QStringLiteral("lastName")).toString(),
+                             member.value(QStringLiteral("email")).toString()));
+    }
+    QCOMPARE(lines,
+        (QStringList {QStringLiteral("admin Laura Méndez admin@marevo.test"),
+            QStringLiteral("manager Carlos Ramírez manager@marevo.test"),
+            QStringLiteral("contributor Sofía Herrera contributor@marevo.test"),
+            QStringLiteral("member Miguel Torres member@marevo.test"),
+            QStringLiteral("viewer Elena Castillo viewer@marevo.test")}));
+}
+
+void TestServiceOrgs::addMember_data()
+{
+    QTest::addColumn<QString>("caller");
+    // "new" a fresh account, "member" one already in, "nobody" an id no account has, "" none sent.
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QJsonValue>("role");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    const QJsonValue viewer(QStringLiteral("viewer"));
+    const QJsonValue admin(QStringLiteral("admin"));
+    QTest::newRow("a manager adds a manager")
+        << "manager"
+        << "new" << QJsonValue(QStringLiteral("manager")) << 201 << QString();
+    QTest::newRow("an admin grants admin") << "admin"
+                                           << "new" << admin << 201 << QString();
+    QTest::newRow("a manager cannot grant admin")
+        << "manager"
+        << "new" << admin << 403 << OrganizationsModule::onlyAdminGrantsAdmin;
+    QTest::newRow("unknown user") << "admin"
+                                  << "nobody" << viewer << 404 << OrganizationsModule::userNotFound;
+    QTest::newRow("already a member") << "manager"
+                                      << "member" << viewer << 409 << OrganizationsModule::alreadyMember;
+    QTest::newRow("no user") << "admin"
+                             << "" << viewer << 422 << OrganizationsModule::userIdRequired;
+    QTest::newRow("unknown role") << "admin"
+                                  << "new" << QJsonValue(QStringLiteral("owner")) << 422
+                                  << OrganizationsModule::roleInvalid;
+    QTest::newRow("role in capitals")
+        << "admin"
+        << "new" << QJsonValue(QStringLiteral("Viewer")) << 422 << OrganizationsModule::roleInvalid;
+    QTest::newRow("no role") << "admin"
+                             << "new" << QJsonValue(QJsonValue::Undefined) << 422
+                             << OrganizationsModule::roleInvalid;
+}
+
+void TestServiceOrgs::addMember()
+{
+    QFETCH(QString, caller);
+    QFETCH(QString, user);
+    QFETCH(QJsonValue, role);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    const Team t = team();
+    QString userId;
+    if (user == u"new")
+        freshAccount(&userId);
+    else if (user == u"member")
+        userId = t.userIds.value(QStringLiteral("member"));
+    else if (user == u"nobody")
+        userId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QJsonObject body;
+    if (!userId.isEmpty())
+        body.insert(QStringLiteral("userId"), QStringLiteral(" ") + userId + QStringLiteral(" "));
+    if (!role.isUndefined())
+        body.insert(QStringLiteral("role"), role);
+    const int before = memberCount(t.id);
+    const auto reply = call("POST", t.path("/members"), t.tokens.value(caller), json(body));
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.error(), error);
+    if (status != 201) {
+        QCOMPARE(memberCount(t.id), before);
+        return;
+    }
+    QCOMPARE(reply.data().value(QStringLiteral("id")).toString(), userId);
+    QCOMPARE(reply.data().value(QStringLiteral("role")), role);
+    QCOMPARE(reply.data().value(QStringLiteral("firstName")).toString(), QStringLiteral("Ana"));
+    // The new member is in the list as the answer showed them, and may act with the role.
+    bool listed = false;
+    for (const QJsonValue &value : call("GET", t.path("/members"), t.tokens.value(QStringLiteral("viewer")))
+                                       .json()[QStringLiteral("data")]
+                                       .toArray())
+        listed = listed || value.toObject() == reply.data();
+    QVERIFY(listed);
+    QCOMPARE(
+        m_service->core().context().organizations.roleOf(userId, t.id), OrgRoles::fromCode(role.toString()));
+}
+
+void TestServiceOrgs::removeMember_data()
+{
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<QString>("target");
+    // Accounts made admins of the team besides its creator.
+    QTest::addColumn<int>("extraAdmins");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the last admin, by themselves") << "admin"
+                                                   << "admin" << 0 << 409 << OrganizationsModule::lastAdmin;
+    QTest::newRow("another admin while one remains") << "admin"
+                                                     << "extra" << 1 << 204 << QString();
+    QTest::newRow("an admin leaves while another remains") << "admin"
+                                                           << "admin" << 1 << 204 << QString();
+    QTest::newRow("an admin removes a manager") << "admin"
+                                                << "manager" << 0 << 204 << QString();
+    QTest::newRow("a manager removes a contributor") << "manager"
+                                                     << "contributor" << 0 << 204 << QString();
+    QTest::newRow("a manager removes a viewer") << "manager"
+                                                << "viewer" << 0 << 204 << QString();
+    QTest::newRow("a manager cannot remove a manager")
+        << "manager"
+        << "manager" << 0 << 403 << OrganizationsModule::onlyAdminRemovesManagers;
+    QTest::newRow("a manager cannot remove an admin")
+        << "manager"
+        << "admin" << 1 << 403 << OrganizationsModule::onlyAdminRemovesManagers;
+    QTest::newRow("not a member") << "admin"
+                                  << "outsider" << 0 << 404 << OrganizationsModule::memberNotFound;
+    QTest::newRow("no such account") << "admin"
+                                     << "nobody" << 0 << 404 << OrganizationsModule::memberNotFound;
+}
+
+void TestServiceOrgs::removeMember()
+{
+    QFETCH(QString, caller);
+    QFETCH(QString, target);
+    QFETCH(int, extraAdmins);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    const Team t = team();
+    QString extra;
+    for (int i = 0; i < extraAdmins; ++i) {
+        freshAccount(&extra);
+        OrganizationMembers(m_service->core().database()).add(t.id, extra, OrgRole::Admin, m_service->now());
+    }
+    const QString targetId = target == u"extra" ? extra
+        : target == u"nobody"                   ? QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                                : t.userIds.value(target);
+    const int before = memberCount(t.id);
+    const auto reply = call("DELETE", t.path("/members/" + targetId.toUtf8()), t.tokens.value(caller));
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.error(), error);
+    QCOMPARE(memberCount(t.id), status == 204 ? before - 1 : before);
+    QCOMPARE(m_service->core().context().organizations.roleOf(targetId, t.id).has_value(),
+        status != 204 && target != u"outsider" && target != u"nobody");
+    // Whatever happened, the organization keeps an admin.
+    QVERIFY(OrganizationMembers(m_service->core().database()).adminCount(t.id) >= 1);
+}
+
+void TestServiceOrgs::saveFeaturesRefused_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown key") << QByteArray(R"({"chat":false,"payments":true})")
+                                 << OrganizationsModule::featureUnknown;
+    QTest::newRow("key in another case")
+        << QByteArray(R"({"Chat":false})") << OrganizationsModule::featureUnknown;
+    QTest::newRow("a text") << QByteArray(R"({"chat":"false"})") << OrganizationsModule::featureNotBoolean;
+    QTest::newRow("a number") << QByteArray(R"({"worship":0})") << OrganizationsModule::featureNotBoolean;
+    QTest::newRow("null") << QByteArray(R"({"seminary":null})") << OrganizationsModule::featureNotBoolean;
+    QTest::newRow("a list") << QByteArray(R"([{"chat":false}])") << OrganizationsModule::featuresInvalid;
+    QTest::newRow("no body") << QByteArray() << OrganizationsModule::featuresInvalid;
+}
+
+void TestServiceOrgs::saveFeaturesRefused()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    const Team t = team();
+    OrganizationRecords organizations(m_service->core().database());
+    organizations.setEnabledFeatures(t.id, {{QStringLiteral("people"), true}}, m_service->now());
+    const auto reply = call("PATCH", t.path("/features"), t.tokens.value(QStringLiteral("admin")), body);
+    QCOMPARE(reply.status, 422);
+    QCOMPARE(reply.error(), error);
+    QCOMPARE(
+        organizations.enabledFeatures(t.id), std::optional(QJsonObject {{QStringLiteral("people"), true}}));
+}
+
+void TestServiceOrgs::featuresStoredAsSent()
+{
+    const Team t = team();
+    const QByteArray admin = t.tokens.value(QStringLiteral("admin"));
+    const QByteArray viewer = t.tokens.value(QStringLiteral("viewer"));
+    const QByteArray songs = t.path("/worship/songs");
+    // No map yet: the defaults, worship on.
+    QCOMPARE(call("GET", songs, viewer).status, 200);
+
+    QJsonObject all;
+    for (const QString &key : OrgFeatures::keys())
+        all.insert(key, key != u"worship");
+    auto reply = call("PATCH", t.path("/features"), admin, json(all));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.data().value(QStringLiteral("enabledFeatures")).toObject(), all);
+    QCOMPARE(reply.data().value(QStringLiteral("role")).toString(), QStringLiteral("admin"));
+    // The switch closes the module's routes to every role.
+    for (const QByteArray &token : {viewer, admin}) {
+        const auto closed = call("GET", songs, token);
+        QCOMPARE(closed.status, 403);
+        QCOMPARE(closed.error(), OrgFeatures::disabled);
+    }
+
+    // The whole map replaces the old one: a key left out counts as on again.
+    reply = call("PATCH", t.path("/features"), admin, json({{QStringLiteral("chat"), false}}));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.data().value(QStringLiteral("enabledFeatures")).toObject(),
+        (QJsonObject {{QStringLiteral("chat"), false}}));
+    QCOMPARE(call("GET", songs, viewer).status, 200);
+    QCOMPARE(call("GET", t.path("/conversations"), viewer).error(), OrgFeatures::disabled);
+    // People, off by default, is on in a saved map that leaves it out.
+    QVERIFY(OrgFeatures::isEnabled(
+        OrganizationRecords(m_service->core().database()).enabledFeatures(t.id), QStringLiteral("people")));
+
+    // An empty map: everything on.
+    reply = call("PATCH", t.path("/features"), admin, QByteArray("{}"));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.data().value(QStringLiteral("enabledFeatures")).toObject(), QJsonObject());
+    QCOMPARE(call("GET", t.path("/conversations"), viewer).status, 200);
 }
 
 void TestServiceOrgs::conversationUnreadCounts_data()
