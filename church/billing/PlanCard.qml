@@ -1,6 +1,5 @@
 import QtQuick
 import Marevo.Controls
-import Marevo.Church
 
 // One plan: name, price, its features, and at the bottom the current mark, the subscribe button
 // (paid plans) or "Plan base" (the free plan when it is not current).

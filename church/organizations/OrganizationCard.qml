@@ -1,6 +1,5 @@
 import QtQuick
 import Marevo.Controls
-import Marevo.Church
 
 // One of the user's organizations: logo (or its initial), name, two lines of description and the
 // user's role. Not a link.
