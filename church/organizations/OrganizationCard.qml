@@ -53,15 +53,20 @@ Card {
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
-                Text {
+                // Two lines kept even when shorter or empty, so the cards of a row line up.
+                Item {
                     width: parent.width
-                    visible: text !== ""
-                    text: card.organization.description || ""
-                    color: Style.textMuted
-                    font.pixelSize: Style.textSm
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
+                    height: Math.ceil(descriptionMetrics.height * 2 + 2)
+                    FontMetrics { id: descriptionMetrics; font.pixelSize: Style.textSm }
+                    Text {
+                        width: parent.width
+                        text: card.organization.description || ""
+                        color: Style.textMuted
+                        font.pixelSize: Style.textSm
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
                 }
                 Badge {
                     objectName: "organizationRole"

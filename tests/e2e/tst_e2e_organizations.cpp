@@ -3,8 +3,8 @@
 // it, starts a checkout (the address goes to the system browser), confirms it on the service's page
 // over HTTP, and finds "Activa" on the billing screen once the window is active again.
 #include "ApiClient.h"
-#include "Await.h"
 #include "AuthContext.h"
+#include "Await.h"
 #include "BillingController.h"
 #include "E2ETest.h"
 #include "ExternalLinks.h"
