@@ -13,6 +13,7 @@
 #include "OrganizationContext.h"
 #include "QueryCache.h"
 #include "QuickWait.h"
+#include "ScreenShots.h"
 #include "WindowHost.h"
 
 #include <QJsonArray>
@@ -102,18 +103,7 @@ class TestChurchScreens : public QObject
     static QString text(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
 
     // MAREVO_CHURCH_SHOTS=<folder> keeps the window as a picture, light and dark, at each call.
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("MAREVO_CHURCH_SHOTS");
-        if (folder.isEmpty())
-            return;
-        for (const QString theme : {"light", "dark"}) {
-            AppearanceContext::instance()->setTheme(theme);
-            QCoreApplication::processEvents();
-            window()->grabWindow().save(QDir(folder).filePath(name + "-" + theme + ".png"));
-        }
-        AppearanceContext::instance()->setTheme("light");
-    }
+    void shot(const QString &name) { marevo::test::saveThemedShots(window(), "MAREVO_CHURCH_SHOTS", name); }
 
 private slots:
     void initTestCase()
@@ -123,13 +113,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         marevo::app::registerModules();
         QueryCache::instance()->setRetryDelay(10);
-        if (qEnvironmentVariableIsSet("MAREVO_CHURCH_SHOTS")) {
-            QString error;
-            marevo::HostAssets::loadFonts(&error);
-            QFont font(marevo::HostAssets::bodyFamily());
-            font.setPixelSize(16);
-            QGuiApplication::setFont(font);
-        }
+        marevo::test::useApplicationFontsFor("MAREVO_CHURCH_SHOTS");
         ApiClient::instance()->configure(m_service.baseUrl(), "k");
         ExternalLinks::instance()->setOpener([this](const QString &url) {
             m_opened << url;

@@ -14,6 +14,7 @@
 #include "OrganizationContext.h"
 #include "QueryCache.h"
 #include "QuickWait.h"
+#include "ScreenShots.h"
 #include "WindowHost.h"
 
 #include <QAbstractItemModelTester>
@@ -180,15 +181,7 @@ class TestDevotionals : public QObject
     // light and dark, at each step that calls this.
     void shot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("MAREVO_DEVOTIONAL_SHOTS");
-        if (folder.isEmpty())
-            return;
-        for (const QString theme : {"light", "dark"}) {
-            AppearanceContext::instance()->setTheme(theme);
-            QCoreApplication::processEvents();
-            window()->grabWindow().save(QDir(folder).filePath(name + "-" + theme + ".png"));
-        }
-        AppearanceContext::instance()->setTheme("light");
+        marevo::test::saveThemedShots(window(), "MAREVO_DEVOTIONAL_SHOTS", name);
     }
 
 private slots:
@@ -200,14 +193,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         marevo::app::registerModules();
         QueryCache::instance()->setRetryDelay(10);
-        // Pictures are taken in the application's own fonts.
-        if (qEnvironmentVariableIsSet("MAREVO_DEVOTIONAL_SHOTS")) {
-            QString error;
-            marevo::HostAssets::loadFonts(&error);
-            QFont font(marevo::HostAssets::bodyFamily());
-            font.setPixelSize(16);
-            QGuiApplication::setFont(font);
-        }
+        marevo::test::useApplicationFontsFor("MAREVO_DEVOTIONAL_SHOTS");
         m_service.on("POST", "/api/auth/login", {FakeService::json(200, kSignIn)});
         m_service.on("GET", "/api/organizations", {FakeService::json(200, "{\"data\":[]}")});
         ApiClient::instance()->configure(m_service.baseUrl(), "k");
