@@ -106,22 +106,9 @@ int check()
 
 int runPhase(const QString &phase, const QString &)
 {
-    QQmlApplicationEngine engine;
-    if (const int failed = marevo::test::startClient(engine, QStringLiteral("/login")))
-        return failed;
-    if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
-        return 13;
-    if (!marevo::test::signInAs(QStringLiteral("member@marevo.test")))
-        return 20;
-    int result = 2;
-    if (phase == u"mark")
-        result = mark();
-    else if (phase == u"check")
-        result = check();
-    AuthContext::instance()->signOutInBackground();
-    waitFor([] { return !AuthContext::instance()->isAuthenticated(); });
-    marevo::test::finishClient();
-    return result;
+    return marevo::test::runSignedIn(QStringLiteral("member@marevo.test"), [&] {
+        return phase == u"mark" ? mark() : phase == u"check" ? check() : 2;
+    });
 }
 
 } // namespace

@@ -185,31 +185,13 @@ int plans()
 
 int runPhase(const QString &phase, const QString &)
 {
-    QQmlApplicationEngine engine;
-    if (const int failed = marevo::test::startClient(engine, QStringLiteral("/login")))
-        return failed;
-    if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
-        return 13;
-    // A signed-in session survives the restart between the two runs of the marks.
-    if (phase != u"marksKept" && !marevo::test::signInAs(QStringLiteral("contributor@marevo.test")))
-        return 20;
-    if (phase == u"marksKept" && !waitFor([] { return AuthContext::instance()->isAuthenticated(); }))
-        return 21;
-    int result = 2;
-    if (phase == u"plans")
-        result = plans();
-    else if (phase == u"marks")
-        result = marks();
-    else if (phase == u"marksKept")
-        result = marksKept();
-    if (phase == u"marks") {
-        marevo::test::finishClient();
-        return result;
-    }
-    AuthContext::instance()->signOutInBackground();
-    waitFor([] { return !AuthContext::instance()->isAuthenticated(); });
-    marevo::test::finishClient();
-    return result;
+    // The marks' second run restarts with the session the first one kept.
+    if (phase == u"marks")
+        return marevo::test::runSignedIn(QStringLiteral("contributor@marevo.test"), marks, true);
+    if (phase == u"marksKept")
+        return marevo::test::runSignedIn(QString(), marksKept);
+    return marevo::test::runSignedIn(
+        QStringLiteral("contributor@marevo.test"), [&] { return phase == u"plans" ? plans() : 2; });
 }
 
 } // namespace

@@ -187,20 +187,8 @@ int administrator()
 
 int runPhase(const QString &phase, const QString &)
 {
-    QQmlApplicationEngine engine;
-    if (const int failed = marevo::test::startClient(engine, QStringLiteral("/login")))
-        return failed;
-    if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
-        return 13;
-    if (!marevo::test::signInAs(QStringLiteral("admin@marevo.test")))
-        return 20;
-    int result = 2;
-    if (phase == u"administrator")
-        result = administrator();
-    AuthContext::instance()->signOutInBackground();
-    waitFor([] { return !AuthContext::instance()->isAuthenticated(); });
-    marevo::test::finishClient();
-    return result;
+    return marevo::test::runSignedIn(
+        QStringLiteral("admin@marevo.test"), [&] { return phase == u"administrator" ? administrator() : 2; });
 }
 
 } // namespace

@@ -259,27 +259,17 @@ int manager()
 
 int runPhase(const QString &phase, const QString &)
 {
-    QQmlApplicationEngine engine;
-    if (const int failed = marevo::test::startClient(engine, QStringLiteral("/login")))
-        return failed;
-    if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
-        return 13;
-    if (!marevo::test::signInAs(phase == u"manager" ? QStringLiteral("manager@marevo.test")
-                                                    : QStringLiteral("contributor@marevo.test")))
-        return 20;
-    int result = 2;
-    if (phase == u"contributor") {
-        // The playlist first: projecting opens the display window, which takes the keyboard.
-        result = playlist();
-        if (result == 0)
-            result = serviceList();
-    } else if (phase == u"manager") {
-        result = manager();
-    }
-    AuthContext::instance()->signOutInBackground();
-    waitFor([] { return !AuthContext::instance()->isAuthenticated(); });
-    marevo::test::finishClient();
-    return result;
+    const bool manages = phase == u"manager";
+    return marevo::test::runSignedIn(
+        manages ? QStringLiteral("manager@marevo.test") : QStringLiteral("contributor@marevo.test"), [&] {
+            if (manages)
+                return manager();
+            if (phase != u"contributor")
+                return 2;
+            // The playlist first: projecting opens the display window, which takes the keyboard.
+            const int result = playlist();
+            return result == 0 ? serviceList() : result;
+        });
 }
 
 } // namespace

@@ -222,20 +222,10 @@ int serviceProjection()
 
 int runPhase(const QString &, const QString &)
 {
-    QQmlApplicationEngine engine;
-    if (const int failed = marevo::test::startClient(engine, QStringLiteral("/login")))
-        return failed;
-    if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
-        return 13;
-    if (!marevo::test::signInAs(QStringLiteral("manager@marevo.test")))
-        return 20;
-    int result = quickProject();
-    if (result == 0)
-        result = serviceProjection();
-    AuthContext::instance()->signOutInBackground();
-    waitFor([] { return !AuthContext::instance()->isAuthenticated(); });
-    marevo::test::finishClient();
-    return result;
+    return marevo::test::runSignedIn(QStringLiteral("manager@marevo.test"), [] {
+        const int result = quickProject();
+        return result == 0 ? serviceProjection() : result;
+    });
 }
 
 } // namespace

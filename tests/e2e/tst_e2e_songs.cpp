@@ -238,20 +238,12 @@ int contributor()
 
 int runPhase(const QString &phase, const QString &)
 {
-    QQmlApplicationEngine engine;
-    if (const int failed = marevo::test::startClient(engine, QStringLiteral("/login")))
-        return failed;
-    if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
-        return 13;
-    if (!marevo::test::signInAs(phase == u"manager" ? QStringLiteral("manager@marevo.test")
-                                                    : QStringLiteral("contributor@marevo.test")))
-        return 20;
-    const int result = phase == u"manager" ? manager() : phase == u"contributor" ? contributor() : 2;
     // The next run signs in as someone else.
-    AuthContext::instance()->signOutInBackground();
-    waitFor([] { return !AuthContext::instance()->isAuthenticated(); });
-    marevo::test::finishClient();
-    return result;
+    return marevo::test::runSignedIn(phase == u"manager" ? QStringLiteral("manager@marevo.test")
+                                                         : QStringLiteral("contributor@marevo.test"),
+        [&] { return phase == u"manager"    ? manager()
+                  : phase == u"contributor" ? contributor()
+                                            : 2; });
 }
 
 } // namespace

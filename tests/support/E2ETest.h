@@ -134,6 +134,30 @@ inline bool signInAs(const QString &email)
     return waitFor([] { return AuthContext::instance()->isAuthenticated(); });
 }
 
+// One client run: starts the client at /login, signs in with a demo account (or, with no account,
+// waits for the session kept from the run before), runs `body`, then signs out unless
+// `keepSession` (the next run restarts signed in). Its status is that of the first step that
+// failed: 9 to 13 start-up, 20 sign-in, 21 no kept session; else `body`'s.
+inline int runSignedIn(const QString &email, const std::function<int()> &body, bool keepSession = false)
+{
+    QQmlApplicationEngine engine;
+    if (const int failed = startClient(engine, QStringLiteral("/login")))
+        return failed;
+    if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
+        return 13;
+    if (!email.isEmpty() && !signInAs(email))
+        return 20;
+    if (email.isEmpty() && !waitFor([] { return AuthContext::instance()->isAuthenticated(); }))
+        return 21;
+    const int result = body();
+    if (!keepSession) {
+        AuthContext::instance()->signOutInBackground();
+        waitFor([] { return !AuthContext::instance()->isAuthenticated(); });
+    }
+    finishClient();
+    return result;
+}
+
 // The main window as a picture in MAREVO_E2E_SHOTS, when that folder is given.
 inline void saveShot(const QString &file)
 {
