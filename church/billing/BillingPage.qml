@@ -109,10 +109,10 @@ Page {
                 model: billing.plans
                 delegate: PlanCard {
                     width: grid.cardWidth
-                    height: Math.max(implicitHeight, grid.tallest)
+                    height: Math.max(naturalHeight, grid.tallest)
                     checkingOut: billing.checkingOut
                     onSubscribe: value => billing.subscribe(value)
-                    onImplicitHeightChanged: grid.tallest = Math.max(grid.tallest, implicitHeight)
+                    onNaturalHeightChanged: grid.tallest = Math.max(grid.tallest, naturalHeight)
                 }
             }
         }
