@@ -12,7 +12,7 @@ void registerRoutes(RouteTable &table)
             [](const QVariantMap &) { return QStringLiteral("/login"); });
     RouteGroup(table, QStringLiteral("shell"), QString(), {.signedIn = true})
         .add(QStringLiteral("/dashboard"), modulePage(QStringLiteral("Shell/dashboard/DashboardPage.qml")))
-        .add(QStringLiteral("/profile"));
+        .add(QStringLiteral("/profile"), modulePage(QStringLiteral("Shell/profile/ProfilePage.qml")));
 }
 
 void registerNavigation(NavigationRegistry &navigation)

@@ -79,7 +79,7 @@ Page {
                     onEdited: form.slug = text
                     onAccepted: form.submit()
                 }
-                FormTextArea {
+                TextArea {
                     objectName: "descriptionField"
                     width: parent.width
                     label: "Descripcion (opcional)"

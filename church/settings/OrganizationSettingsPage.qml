@@ -66,7 +66,7 @@ Page {
                     onEdited: general.name = text
                     onAccepted: general.submit()
                 }
-                FormTextArea {
+                TextArea {
                     objectName: "orgDescriptionField"
                     width: parent.width
                     label: "Descripcion"

@@ -22,6 +22,7 @@ Item {
 
     Sidebar {
         id: sidebar
+        objectName: "sidebar"
         visible: layout.framed
         router: layout.router
         height: parent.height

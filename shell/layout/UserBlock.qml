@@ -46,7 +46,7 @@ Item {
         }
         Row {
             spacing: 12
-            LinkButton { text: "Mi perfil"; onClicked: block.profile() }
+            LinkButton { objectName: "profileLink"; text: "Mi perfil"; onClicked: block.profile() }
             LinkButton { objectName: "signOut"; text: "Cerrar sesión"; onClicked: AuthContext.signOutInBackground() }
         }
     }

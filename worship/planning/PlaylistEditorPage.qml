@@ -72,7 +72,7 @@ Page {
                     day: form.day
                     onPicked: day => form.day = day
                 }
-                PlanningTextArea {
+                TextArea {
                     objectName: "playlistDescription"
                     width: fields.width - 48
                     label: "Descripción"

@@ -98,7 +98,7 @@ Page {
                     value: form.themeId
                     onActivated: value => form.themeId = value
                 }
-                PlanningTextArea {
+                TextArea {
                     objectName: "serviceNotes"
                     width: fields.width - 48
                     label: "Notas"
@@ -174,7 +174,7 @@ Page {
                     spacing: 12
                     Text { text: "Texto personalizado"; color: Style.text; font.pixelSize: Style.textBase; font.weight: Font.DemiBold }
                     Input { id: customTitle; objectName: "customTitle"; width: customBody.width - 48; label: "Titulo"; placeholderText: "Titulo opcional" }
-                    PlanningTextArea {
+                    TextArea {
                         id: customContent
                         objectName: "customContent"
                         width: customBody.width - 48
