@@ -25,8 +25,8 @@ public:
         QStringList staffAreas;
         bool emailVerified = true;
         // The profile's optional fields; empty: none.
-        QString phone;
-        QString bio;
+        QString phone {};
+        QString bio {};
     };
 
     static const QList<Account> &accounts();
