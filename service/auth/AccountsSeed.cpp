@@ -8,7 +8,11 @@ const QList<AccountsSeed::Account> &AccountsSeed::accounts()
 {
     static const QList<Account> list {
         {QStringLiteral("admin"), QStringLiteral("admin@marevo.test"), QStringLiteral("Laura"),
-            QStringLiteral("Méndez"), QStringLiteral("user"), {}, {}},
+            QStringLiteral("Méndez"), QStringLiteral("user"), {}, {}, true,
+            QStringLiteral("+52 55 1234 5678"),
+            QStringLiteral("Administro la Iglesia Comunidad de Gracia y el Seminario Bíblico Monte Sion.\n"
+                           "Coordino los grupos de estudio bíblico de los miércoles.\n"
+                           "Me gusta leer, caminar y compartir un buen café.")},
         {QStringLiteral("manager"), QStringLiteral("manager@marevo.test"), QStringLiteral("Carlos"),
             QStringLiteral("Ramírez"), QStringLiteral("user"), {}, {}},
         {QStringLiteral("contributor"), QStringLiteral("contributor@marevo.test"), QStringLiteral("Sofía"),
@@ -24,6 +28,8 @@ const QList<AccountsSeed::Account> &AccountsSeed::accounts()
             {QStringLiteral("content"), QStringLiteral("support")}},
         {QStringLiteral("nuevo"), QStringLiteral("nuevo@marevo.test"), QStringLiteral("Andrés"),
             QStringLiteral("Molina"), QStringLiteral("user"), {}, {}},
+        {QStringLiteral("noverificado"), QStringLiteral("noverificado@marevo.test"), QStringLiteral("Paula"),
+            QStringLiteral("Navarro"), QStringLiteral("user"), {}, {}, false},
     };
     return list;
 }
@@ -39,7 +45,9 @@ void AccountsSeed::run(SeedContext &context)
         user.firstName = account.firstName;
         user.lastName = account.lastName;
         user.role = account.accountRole;
-        user.emailVerified = true;
+        user.emailVerified = account.emailVerified;
+        user.phone = account.phone;
+        user.bio = account.bio;
         user.createdAt = context.daysAgo(age);
         age -= 10;
         users.insert(user, context.demoPasswordHash(), context.now());

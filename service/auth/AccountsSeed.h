@@ -7,7 +7,8 @@
 class SeedContext;
 
 // Demo accounts: one per organization role, the platform's super administrator, a staff member
-// with some of the console's areas, and a newcomer who belongs to no organization yet.
+// with some of the console's areas, a newcomer who belongs to no organization yet, and an account
+// whose e-mail address is still to be verified.
 class AccountsSeed
 {
 public:
@@ -22,6 +23,10 @@ public:
         QString staffRole;
         // Console areas of a staff member (the super administrator has them all).
         QStringList staffAreas;
+        bool emailVerified = true;
+        // The profile's optional fields; empty: none.
+        QString phone {};
+        QString bio {};
     };
 
     static const QList<Account> &accounts();

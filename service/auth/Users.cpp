@@ -81,3 +81,11 @@ void Users::setEmailVerified(const QString &userId, qint64 now)
     m_db.exec(
         QStringLiteral("UPDATE users SET email_verified = 1, updated_at = ? WHERE id = ?"), {now, userId});
 }
+
+void Users::updateProfile(const UserRecord &user, qint64 now)
+{
+    m_db.exec(
+        QStringLiteral("UPDATE users SET first_name = ?, last_name = ?, phone = ?, bio = ?, updated_at = ?"
+                       " WHERE id = ?"),
+        {user.firstName, user.lastName, textOrNull(user.phone), textOrNull(user.bio), now, user.id});
+}

@@ -21,6 +21,8 @@ public:
     void insert(const UserRecord &user, const QByteArray &passwordHash, qint64 now);
     void setPasswordHash(const QString &userId, const QByteArray &passwordHash, qint64 now);
     void setEmailVerified(const QString &userId, qint64 now);
+    // The fields a user edits on their profile: names, phone and biography (empty: none).
+    void updateProfile(const UserRecord &user, qint64 now);
 
 private:
     std::optional<UserRecord> findOne(const QString &where, const QVariant &value) const;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QObject>
+
 #include "core/ServiceModule.h"
 
-// The /api/users family: the signed-in user's own account.
+// The /api/users family: the signed-in user's own account (profile and password).
 class UsersModule final : public ServiceModule
 {
 public:
@@ -11,4 +13,9 @@ public:
 
 private:
     ApiResponse me(ApiRequest &request);
+    ApiResponse updateMe(ApiRequest &request);
+    ApiResponse changePassword(ApiRequest &request);
+
+    const ServiceContext *m_context = nullptr;
+    QObject m_thread; // the password continuations run here, and die with the module
 };

@@ -631,9 +631,9 @@ void TestServiceAuth::executablePrintsDemoCredentialsOnce()
         if (run == 0) {
             // Printed when the world is loaded, one line for each account.
             QVERIFY2(errors.contains(QStringLiteral("clave-de-la-demo")), qPrintable(errors));
-            for (const char *email :
-                {"admin@marevo.test", "manager@marevo.test", "contributor@marevo.test", "member@marevo.test",
-                    "viewer@marevo.test", "staff@marevo.test", "soporte@marevo.test", "nuevo@marevo.test"})
+            for (const char *email : {"admin@marevo.test", "manager@marevo.test", "contributor@marevo.test",
+                     "member@marevo.test", "viewer@marevo.test", "staff@marevo.test", "soporte@marevo.test",
+                     "nuevo@marevo.test", "noverificado@marevo.test"})
                 QVERIFY2(errors.contains(QLatin1String(email)), email);
         } else {
             // Not when the database already held data.

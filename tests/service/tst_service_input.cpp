@@ -102,6 +102,13 @@ const QHash<QString, Body> &bodies()
         {u"POST /api/auth/reset-password"_s,
             {{{u"token"_s, u"enlace-desconocido"_s}, {u"password"_s, u"contraseña-1"_s}},
                 {{u"token"_s, Kind::Text}, {u"password"_s, Kind::Text}}}},
+        {u"PATCH /api/users/me"_s,
+            {{{u"firstName"_s, u"Laura"_s}},
+                {{u"firstName"_s, Kind::Text}, {u"lastName"_s, Kind::Text}, {u"phone"_s, Kind::Text, true},
+                    {u"bio"_s, Kind::Text, true}}}},
+        {u"PATCH /api/users/me/password"_s,
+            {{{u"currentPassword"_s, u"marevo-demo"_s}, {u"newPassword"_s, u"marevo-demo"_s}},
+                {{u"currentPassword"_s, Kind::Text}, {u"newPassword"_s, Kind::Text}}}},
         {u"POST /api/storage/upload-url"_s,
             {{{u"fileName"_s, u"acta.txt"_s}, {u"contentType"_s, u"text/plain"_s}, {u"fileSize"_s, 10}},
                 // The file's name comes with the upload itself; here it is only read.
