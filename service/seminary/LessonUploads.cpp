@@ -94,14 +94,6 @@ void LessonUploads::record(const QString &lessonId, const QString &key)
         {key, lessonId, m_clock(), lessonId});
 }
 
-void LessonUploads::adopt(const QString &lessonId, const QString &key, std::optional<int> duration)
-{
-    record(lessonId, key);
-    m_db.exec(QStringLiteral("UPDATE lesson_video_uploads SET duration = ? WHERE object_key = ?"),
-        {durationValue(duration), key});
-    removeObjects(takeUp(lessonId, {key, duration}));
-}
-
 std::optional<LessonUploads::Video> LessonUploads::current(const QString &lessonId) const
 {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT u.object_key, u.duration FROM lesson_video_uploads u"

@@ -39,8 +39,6 @@ public:
     // A form for the lesson's video, its key recorded for the lesson.
     UploadForm createForm(const QString &organizationId, const QString &lessonId, const QString &userId,
         const QString &contentType);
-    // Records an object already stored as the lesson's newest upload and takes it up (the demo).
-    void adopt(const QString &lessonId, const QString &key, std::optional<int> duration);
 
     struct Video
     {

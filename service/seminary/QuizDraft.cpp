@@ -97,8 +97,11 @@ QStringList distractors(const QString &key, const QStringList &pool, int count)
         if (folded(word) != folded(key))
             others.append(word);
     }
+    // A capital alone would give a name away among common words, and the other way round.
+    const auto caseDiffers = [&](const QString &word) { return word.at(0).isUpper() != key.at(0).isUpper(); };
     std::stable_sort(others.begin(), others.end(), [&](const QString &a, const QString &b) {
-        return std::abs(a.size() - key.size()) < std::abs(b.size() - key.size());
+        return std::pair(caseDiffers(a), std::abs(a.size() - key.size()))
+            < std::pair(caseDiffers(b), std::abs(b.size() - key.size()));
     });
     return others.mid(0, count);
 }
@@ -150,8 +153,11 @@ QStringList QuizDraft::sentences(const QString &plain)
     for (const QString &line : plain.split(u'\n')) {
         for (QString sentence : line.split(ends)) {
             sentence = sentence.replace(spaces, QStringLiteral(" ")).trimmed();
-            // A question asks; it states nothing to ask about.
-            if (sentence.endsWith(u'?'))
+            // Only statements: a question states nothing to ask about, and a line without a full
+            // stop is a heading or a list item.
+            static const QRegularExpression closing(QStringLiteral("[\"'»”’)\\]]+$"));
+            const QString bare = QString(sentence).remove(closing);
+            if (bare.isEmpty() || !QStringLiteral(".!…").contains(bare.back()))
                 continue;
             const qsizetype words = wordsOf(sentence).size();
             if (words < MinSentenceWords || words > MaxSentenceWords || keyWordOf(sentence).isEmpty())

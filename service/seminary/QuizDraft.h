@@ -5,13 +5,13 @@
 #include <QStringList>
 
 // A quiz drafted from a lesson's own words, without a language model: the same texts always give
-// the same questions. Statements are taken from the texts (HTML or Markdown, read as plain text);
-// each gets its key word, the longest word that is not a common one, and becomes in turn a
-// multiple-choice question (the statement with the word blanked, the word among three others of
-// the same texts), a true/false one (the statement as it stands, or with the word swapped for
-// another) and a short-answer one (the blanked statement, the word as the answer). The statement
-// is each question's explanation. Statements are spread over the whole text when there are more
-// than fit.
+// the same questions. Statements (sentences that end in a full stop) are taken from the texts (HTML or
+// Markdown, read as plain text); each gets its key word, the longest word that is not a common one, and
+// becomes in turn a multiple-choice question (the statement with the word blanked, the word among three
+// others of the same texts, alike in capitals and closest in length), a true/false one (the statement as it
+// stands, or with the word swapped for another) and a short-answer one (the blanked statement, the word as
+// the answer). The statement is each question's explanation. Statements are spread over the whole text when
+// there are more than fit.
 class QuizDraft
 {
 public:

@@ -131,6 +131,10 @@ void TestQuizDraft::tooLittleText_data()
         "Pablo en el primer viaje misionero."_s};
     QTest::newRow("only questions and short lines")
         << QStringList {u"¿Quién escribió la carta a los Romanos en Corinto? Pablo. Sí.\nIntroducción"_s};
+    QTest::newRow("headings and list items without a full stop")
+        << QStringList {u"<h2>Los viajes misioneros del apóstol Pablo por Asia</h2><ul><li>Bernabé acompañó "
+                        "a Pablo en el primer viaje</li><li>Silas y Timoteo acompañaron al apóstol después"
+                        "</li></ul>"_s};
     QTest::newRow("only common words")
         << QStringList {u"Todos ellos también pueden hacer cosas sobre otras. Todos ellos también pueden "
                         "hacer cosas sobre otras. Todas ellas siempre tienen mucho que hacer ahora."_s};

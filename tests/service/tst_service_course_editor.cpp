@@ -198,21 +198,22 @@ void TestServiceCourseEditor::whoMayWrite_data()
     const QByteArray course = coursePath(m_course);
     const QByteArray lesson = course + "/lessons/" + m_lesson.toUtf8();
     const QByteArray module = course + "/modules/" + m_module.toUtf8();
-    const QList<std::tuple<QByteArray, QByteArray, QJsonObject>> requests {
-        {"POST", organizationPath(church()) + "/courses", {{u"title"_s, u"Otro"_s}, {u"slug"_s, u"otro"_s}}},
-        {"PATCH", course, {{u"title"_s, u"Otro"_s}}},
-        {"POST", course + "/modules", {{u"title"_s, u"Otro"_s}}},
-        {"PATCH", module, {{u"title"_s, u"Otro"_s}}},
-        {"DELETE", module, {}},
-        {"POST", module + "/lessons", {{u"title"_s, u"Otra"_s}}},
-        {"PATCH", lesson, {{u"title"_s, u"Otra"_s}}},
-        {"DELETE", lesson, {}},
-        {"POST", lesson + "/video/upload-url", {{u"fileName"_s, u"clase.mp4"_s}}},
-        {"POST", organizationPath(church()) + "/quizzes/generate", {{u"lessonId"_s, m_lesson}}},
+    const QList<std::tuple<const char *, QByteArray, QByteArray, QJsonObject>> requests {
+        {"create a course", "POST", organizationPath(church()) + "/courses",
+            {{u"title"_s, u"Otro"_s}, {u"slug"_s, u"otro"_s}}},
+        {"edit the course", "PATCH", course, {{u"title"_s, u"Otro"_s}}},
+        {"add a module", "POST", course + "/modules", {{u"title"_s, u"Otro"_s}}},
+        {"edit the module", "PATCH", module, {{u"title"_s, u"Otro"_s}}},
+        {"delete the module", "DELETE", module, {}},
+        {"add a lesson", "POST", module + "/lessons", {{u"title"_s, u"Otra"_s}}},
+        {"edit the lesson", "PATCH", lesson, {{u"title"_s, u"Otra"_s}}},
+        {"delete the lesson", "DELETE", lesson, {}},
+        {"ask for an upload form", "POST", lesson + "/video/upload-url", {{u"fileName"_s, u"clase.mp4"_s}}},
+        {"draft a quiz", "POST", organizationPath(church()) + "/quizzes/generate",
+            {{u"lessonId"_s, m_lesson}}},
     };
-    for (const auto &[method, path, body] : requests)
-        QTest::addRow("%s %s", method.constData(), path.mid(path.lastIndexOf('/')).constData())
-            << method << path << body;
+    for (const auto &[name, method, path, body] : requests)
+        QTest::newRow(name) << method << path << body;
 }
 
 // Viewers and members are told what they may not do; someone of no organization is not a member;
@@ -222,10 +223,11 @@ void TestServiceCourseEditor::whoMayWrite()
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, path);
     QFETCH(QJsonObject, body);
+    const QList<std::tuple<QByteArray, QString>> callers {{tokenFor(u"viewer"_s), Routes::editRefused},
+        {tokenFor(u"member"_s), Routes::editRefused}, {tokenFor(u"nuevo"_s), OrganizationAccess::notAMember}};
     const qint64 before = changes();
-    for (const auto &[handle, error] : QList<QPair<QString, QString>> {{u"viewer"_s, Routes::editRefused},
-             {u"member"_s, Routes::editRefused}, {u"nuevo"_s, OrganizationAccess::notAMember}}) {
-        const auto reply = call(method, path, tokenFor(handle), body.isEmpty() ? QByteArray() : json(body));
+    for (const auto &[token, error] : callers) {
+        const auto reply = call(method, path, token, body.isEmpty() ? QByteArray() : json(body));
         QCOMPARE(reply.status, 403);
         QCOMPARE(reply.error(), error);
     }
@@ -698,6 +700,8 @@ void TestServiceCourseEditor::videoUpload()
     // Still playable an hour later, long after a plain download address would have gone.
     m_service->advance(60 * Minute);
     QCOMPARE(m_service->send({.path = pathAndQuery, .sign = false}).status, 200);
+    // The author's access token did not last that hour.
+    m_author = tokenFor(u"contributor"_s);
 
     // A form still out when its lesson is deleted: the file is dropped as it lands.
     const QJsonObject pending = uploadForm(courseId, lessonId, u"tarde.mkv"_s);
