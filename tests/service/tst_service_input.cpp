@@ -176,8 +176,9 @@ const QHash<QString, Body> &bodies()
         {u"DELETE /api/organizations/{orgId}/courses/{courseId}/lessons/{lessonId}"_s, {}},
         {u"POST /api/organizations/{orgId}/courses/{courseId}/lessons/{lessonId}/video/upload-url"_s,
             {{{u"fileName"_s, u"clase.mp4"_s}}, {{u"fileName"_s, Kind::Text}}}},
+        // A lesson that is not there answers as the editor's other lesson addresses do.
         {u"POST /api/organizations/{orgId}/quizzes/generate"_s,
-            {{{u"lessonId"_s, demoIds().value(u"lessonId"_s)}}, {{u"lessonId"_s, Kind::Id}}}},
+            {{{u"lessonId"_s, demoIds().value(u"lessonId"_s)}}, {{u"lessonId"_s, Kind::Id}}, {404}}},
         {u"POST /api/organizations/{orgId}/lessons/{lessonId}/progress"_s,
             {{{u"currentTime"_s, 5}, {u"watchedIntervals"_s, QJsonArray {QJsonArray {0, 5}}}},
                 {{u"currentTime"_s, Kind::Number}, {u"watchedIntervals"_s, Kind::List}}}},
