@@ -27,12 +27,18 @@ QStringList decodedSegments(const QByteArray &encodedPath)
 }
 } // namespace
 
-RouteAccess RouteAccess::member(OrgRole minimum, const QString &feature)
+RouteAccess RouteAccess::member(OrgRole minimum, const QString &feature, const QString &roleRefused)
 {
     RouteAccess access(Kind::Member);
     access.m_minimum = minimum;
     access.m_feature = feature;
+    access.m_roleRefused = roleRefused;
     return access;
+}
+
+QString RouteAccess::roleRefused() const
+{
+    return m_roleRefused.isEmpty() ? ApiErrors::forbidden : m_roleRefused;
 }
 
 RouteAccess RouteAccess::staff(const QString &area)
@@ -195,8 +201,8 @@ std::optional<ApiResponse> ApiRouter::checkAccess(const RouteAccess &access, Api
     case RouteAccess::Kind::Member:
         if (!m_memberCheck)
             return ApiResponse::error(403, ApiErrors::forbidden);
-        return m_memberCheck(
-            *user, request.param(QStringLiteral("orgId")), access.minimum(), access.feature());
+        return m_memberCheck(*user, request.param(QStringLiteral("orgId")), access.minimum(),
+            access.feature(), access.roleRefused());
     case RouteAccess::Kind::Staff:
         if (!m_staffCheck || !m_staffCheck(*user, access.area()))
             return ApiResponse::error(403, ApiErrors::forbidden);

@@ -22,8 +22,9 @@ public:
     // A valid bearer access token of an active account; the router puts its user on the request.
     static RouteAccess signedIn() { return RouteAccess(Kind::SignedIn); }
     // Signed in, a member of the path's {orgId} with at least `minimum`, and, when `feature` is
-    // given, that module switched on in the organization.
-    static RouteAccess member(OrgRole minimum, const QString &feature = {});
+    // given, that module switched on in the organization. `roleRefused`: what a member below the
+    // minimum is told, when the route can say what the role keeps them from doing.
+    static RouteAccess member(OrgRole minimum, const QString &feature = {}, const QString &roleRefused = {});
     // Signed in as platform staff with the console `area` (the super administrator has them all).
     static RouteAccess staff(const QString &area);
 
@@ -31,6 +32,8 @@ public:
     OrgRole minimum() const { return m_minimum; }
     const QString &feature() const { return m_feature; }
     const QString &area() const { return m_area; }
+    // The 403 text for a member below the minimum.
+    QString roleRefused() const;
     // "public", "signed-in", "member(viewer)", "member(viewer, chat)", "staff(content)"
     QString toString() const;
 
@@ -44,6 +47,7 @@ private:
     OrgRole m_minimum = OrgRole::Viewer;
     QString m_feature;
     QString m_area;
+    QString m_roleRefused;
 };
 
 struct RouteOptions
@@ -66,8 +70,8 @@ public:
     // Resolves an access token to its user; on failure fills `error` with the text to show.
     using Authenticator = std::function<std::optional<UserRecord>(const QByteArray &token, QString *error)>;
     // None when the user may act in the organization as the access asks; else the answer to send.
-    using MemberCheck = std::function<std::optional<ApiResponse>(
-        const UserRecord &user, const QString &organizationId, OrgRole minimum, const QString &feature)>;
+    using MemberCheck = std::function<std::optional<ApiResponse>(const UserRecord &user,
+        const QString &organizationId, OrgRole minimum, const QString &feature, const QString &roleRefused)>;
     // Whether the user is staff with the console area.
     using StaffCheck = std::function<bool(const UserRecord &user, const QString &area)>;
 

@@ -111,9 +111,9 @@ bool ServiceCore::prepare()
     m_router->setAuthenticator(
         [this](const QByteArray &token, QString *error) { return m_auth->userForAccessToken(token, error); });
     m_router->setAccessChecks(
-        [this](const UserRecord &user, const QString &organizationId, OrgRole minimum,
-            const QString &feature) -> std::optional<ApiResponse> {
-            if (auto refusal = m_organizations->require(user.id, organizationId, minimum))
+        [this](const UserRecord &user, const QString &organizationId, OrgRole minimum, const QString &feature,
+            const QString &roleRefused) -> std::optional<ApiResponse> {
+            if (auto refusal = m_organizations->require(user.id, organizationId, minimum, roleRefused))
                 return refusal;
             if (!feature.isEmpty())
                 return m_organizations->requireFeature(organizationId, feature);

@@ -42,13 +42,13 @@ QStringList OrganizationAccess::memberIds(const QString &organizationId) const
 }
 
 std::optional<ApiResponse> OrganizationAccess::require(
-    const QString &userId, const QString &organizationId, OrgRole minimum) const
+    const QString &userId, const QString &organizationId, OrgRole minimum, const QString &roleRefused) const
 {
     const auto role = roleOf(userId, organizationId);
     if (role && OrgRoles::atLeast(*role, minimum))
         return std::nullopt;
     if (role)
-        return ApiResponse::error(403, ApiErrors::forbidden);
+        return ApiResponse::error(403, roleRefused);
     if (!exists(organizationId))
         return ApiResponse::error(404, organizationNotFound);
     return ApiResponse::error(403, notAMember);

@@ -24,9 +24,9 @@ public:
     QStringList memberIds(const QString &organizationId) const;
 
     // None when the user may act with at least `minimum`; otherwise the answer to send
-    // (404 unknown organization, 403 not a member or role too low).
-    std::optional<ApiResponse> require(
-        const QString &userId, const QString &organizationId, OrgRole minimum) const;
+    // (404 unknown organization, 403 not a member, or 403 `roleRefused` for a role too low).
+    std::optional<ApiResponse> require(const QString &userId, const QString &organizationId, OrgRole minimum,
+        const QString &roleRefused = ApiErrors::forbidden) const;
     // None when the organization has the module `featureKey` on; otherwise the 403 to send.
     std::optional<ApiResponse> requireFeature(const QString &organizationId, const QString &featureKey) const;
 

@@ -49,7 +49,8 @@ QString Courses::absolute(const QVariant &stored) const
     return text.startsWith(u'/') && m_baseUrl ? m_baseUrl() + text : text;
 }
 
-QJsonArray Courses::list(const QString &organizationId, const Reader &reader, const Filter &filter) const
+QJsonArray Courses::list(const QString &organizationId, const Reader &reader, const Filter &filter,
+    const QString &onlyCourseId) const
 {
     QString sql
         = QStringLiteral(
@@ -76,6 +77,10 @@ QJsonArray Courses::list(const QString &organizationId, const Reader &reader, co
     if (filter.teaching) {
         sql += QStringLiteral(" AND c.instructor_id = ?");
         values.append(reader.userId);
+    }
+    if (!onlyCourseId.isEmpty()) {
+        sql += QStringLiteral(" AND c.id = ?");
+        values.append(onlyCourseId);
     }
     sql += filter.enrolled ? QStringLiteral(" ORDER BY e.enrolled_at DESC, c.id")
                            : QStringLiteral(" ORDER BY c.created_at DESC, c.id");
@@ -298,4 +303,191 @@ std::optional<QByteArray> Courses::thumbnail(const QString &id) const
     if (!image.isValid())
         return std::nullopt;
     return image.toByteArray();
+}
+
+namespace {
+const QString lessonColumns = QStringLiteral(
+    "id, course_id, module_id, sort_order, title, type, description, content, video_provider, video_url,"
+    " video_duration");
+
+Courses::Lesson lessonFrom(const QSqlQuery &q)
+{
+    Courses::Lesson lesson;
+    lesson.id = q.value(0).toString();
+    lesson.courseId = q.value(1).toString();
+    lesson.moduleId = q.value(2).toString();
+    lesson.sortOrder = q.value(3).toInt();
+    lesson.title = q.value(4).toString();
+    lesson.type = q.value(5).toString();
+    lesson.description = q.value(6).toString();
+    lesson.content = q.value(7).toString();
+    lesson.videoProvider = q.value(8).toString();
+    lesson.videoUrl = q.value(9).toString();
+    if (!q.value(10).isNull())
+        lesson.videoDuration = q.value(10).toInt();
+    return lesson;
+}
+
+QVariant durationValue(const std::optional<int> &duration)
+{
+    return duration ? QVariant(*duration) : QVariant(QMetaType(QMetaType::Int));
+}
+} // namespace
+
+std::optional<Courses::Course> Courses::findCourse(
+    const QString &organizationId, const QString &courseId) const
+{
+    QSqlQuery q
+        = m_db.exec(QStringLiteral("SELECT id, organization_id, slug, title, description, thumbnail_url,"
+                                   " status, instructor_id FROM courses"
+                                   " WHERE id = ? AND organization_id = ?"),
+            {courseId, organizationId});
+    if (!q.next())
+        return std::nullopt;
+    return Course {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+        q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString()};
+}
+
+std::optional<Courses::Module> Courses::findModule(const QString &courseId, const QString &moduleId) const
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT id, course_id, sort_order, title, description"
+                                           " FROM course_modules WHERE id = ? AND course_id = ?"),
+        {moduleId, courseId});
+    if (!q.next())
+        return std::nullopt;
+    return Module {q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString(),
+        q.value(4).toString()};
+}
+
+QList<Courses::Lesson> Courses::lessonsWhere(const QString &condition, const QVariantList &values) const
+{
+    QList<Lesson> lessons;
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT ") + lessonColumns + QStringLiteral(" FROM lessons WHERE ") + condition,
+        values);
+    while (q.next())
+        lessons.append(lessonFrom(q));
+    return lessons;
+}
+
+std::optional<Courses::Lesson> Courses::findLesson(const QString &courseId, const QString &lessonId) const
+{
+    const QList<Lesson> found
+        = lessonsWhere(QStringLiteral("id = ? AND course_id = ?"), {lessonId, courseId});
+    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+}
+
+std::optional<Courses::Lesson> Courses::findOrganizationLesson(
+    const QString &organizationId, const QString &lessonId) const
+{
+    const QList<Lesson> found = lessonsWhere(
+        QStringLiteral("id = ? AND course_id IN (SELECT id FROM courses WHERE organization_id = ?)"),
+        {lessonId, organizationId});
+    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+}
+
+QList<Courses::Lesson> Courses::moduleLessons(const QString &moduleId) const
+{
+    return lessonsWhere(QStringLiteral("module_id = ? ORDER BY sort_order, id"), {moduleId});
+}
+
+bool Courses::slugTaken(const QString &organizationId, const QString &slug) const
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT 1 FROM courses WHERE organization_id = ? AND slug = ?"),
+            {organizationId, slug})
+        .isValid();
+}
+
+int Courses::nextModuleOrder(const QString &courseId) const
+{
+    return m_db
+        .scalar(
+            QStringLiteral("SELECT COALESCE(MAX(sort_order) + 1, 0) FROM course_modules WHERE course_id = ?"),
+            {courseId})
+        .toInt();
+}
+
+int Courses::nextLessonOrder(const QString &moduleId) const
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(sort_order) + 1, 0) FROM lessons WHERE module_id = ?"),
+            {moduleId})
+        .toInt();
+}
+
+void Courses::updateCourse(const Course &course, qint64 now)
+{
+    m_db.exec(QStringLiteral("UPDATE courses SET title = ?, description = ?, status = ?, updated_at = ?"
+                             " WHERE id = ?"),
+        {course.title, nullWhenEmpty(course.description), course.status, now, course.id});
+}
+
+void Courses::updateModule(const Module &module, qint64 now)
+{
+    m_db.exec(QStringLiteral("UPDATE course_modules SET title = ?, description = ?, sort_order = ?,"
+                             " updated_at = ? WHERE id = ?"),
+        {module.title, nullWhenEmpty(module.description), module.sortOrder, now, module.id});
+}
+
+void Courses::updateLesson(const Lesson &lesson, qint64 now)
+{
+    m_db.exec(QStringLiteral("UPDATE lessons SET title = ?, description = ?, type = ?, content = ?,"
+                             " sort_order = ?, video_provider = ?, video_url = ?, video_duration = ?,"
+                             " updated_at = ? WHERE id = ?"),
+        {lesson.title, nullWhenEmpty(lesson.description), lesson.type, nullWhenEmpty(lesson.content),
+            lesson.sortOrder, nullWhenEmpty(lesson.videoProvider), nullWhenEmpty(lesson.videoUrl),
+            durationValue(lesson.videoDuration), now, lesson.id});
+}
+
+void Courses::removeModule(const QString &moduleId)
+{
+    m_db.transaction([&] {
+        m_db.exec(QStringLiteral("DELETE FROM lessons WHERE module_id = ?"), {moduleId});
+        m_db.exec(QStringLiteral("DELETE FROM course_modules WHERE id = ?"), {moduleId});
+    });
+}
+
+void Courses::removeLesson(const QString &lessonId)
+{
+    m_db.transaction([&] { m_db.exec(QStringLiteral("DELETE FROM lessons WHERE id = ?"), {lessonId}); });
+}
+
+std::optional<QJsonObject> Courses::summary(
+    const QString &organizationId, const QString &courseId, const Reader &reader) const
+{
+    const QJsonArray found = list(organizationId, reader, {}, courseId);
+    return found.isEmpty() ? std::nullopt : std::optional(found.first().toObject());
+}
+
+QJsonObject Courses::lessonRecord(const Lesson &lesson) const
+{
+    return QJsonObject {
+        {QStringLiteral("id"), lesson.id},
+        {QStringLiteral("moduleId"), lesson.moduleId},
+        {QStringLiteral("title"), lesson.title},
+        {QStringLiteral("description"), textOrNull(lesson.description)},
+        {QStringLiteral("type"), lesson.type},
+        {QStringLiteral("content"), textOrNull(lesson.content)},
+        {QStringLiteral("videoProvider"), textOrNull(lesson.videoProvider)},
+        {QStringLiteral("videoUrl"), textOrNull(absolute(lesson.videoUrl))},
+        {QStringLiteral("videoDuration"),
+            lesson.videoDuration ? QJsonValue(*lesson.videoDuration) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("sortOrder"), lesson.sortOrder},
+    };
+}
+
+QJsonObject Courses::moduleRecord(const Module &module) const
+{
+    QJsonArray lessons;
+    for (const Lesson &lesson : moduleLessons(module.id))
+        lessons.append(lessonRecord(lesson));
+    return QJsonObject {
+        {QStringLiteral("id"), module.id},
+        {QStringLiteral("courseId"), module.courseId},
+        {QStringLiteral("title"), module.title},
+        {QStringLiteral("description"), textOrNull(module.description)},
+        {QStringLiteral("sortOrder"), module.sortOrder},
+        {QStringLiteral("lessons"), lessons},
+    };
 }

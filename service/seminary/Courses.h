@@ -89,7 +89,8 @@ public:
 
     // Summaries of the courses the reader may see, narrowed by `filter`: newest course first, or
     // with `enrolled` the newest enrollment first; then by id.
-    QJsonArray list(const QString &organizationId, const Reader &reader, const Filter &filter) const;
+    QJsonArray list(const QString &organizationId, const Reader &reader, const Filter &filter,
+        const QString &onlyCourseId = {}) const;
     // The course with its modules and their lessons in order (`sortOrder`, then id); none when the
     // reader may not see it or it belongs to another organization.
     std::optional<QJsonObject> detail(
@@ -110,6 +111,37 @@ public:
     void insertCourse(const Course &course, qint64 now);
     void insertModule(const Module &module, qint64 now);
     void insertLesson(const Lesson &lesson, qint64 now);
+
+    // Authoring: the stored rows, whoever may see them; none when the course is not the
+    // organization's, or the module or lesson not the course's.
+    std::optional<Course> findCourse(const QString &organizationId, const QString &courseId) const;
+    std::optional<Module> findModule(const QString &courseId, const QString &moduleId) const;
+    std::optional<Lesson> findLesson(const QString &courseId, const QString &lessonId) const;
+    // A lesson of a course of the organization (every field filled), whoever may see it.
+    std::optional<Lesson> findOrganizationLesson(
+        const QString &organizationId, const QString &lessonId) const;
+    // The module's lessons in order (every field filled).
+    QList<Lesson> moduleLessons(const QString &moduleId) const;
+    bool slugTaken(const QString &organizationId, const QString &slug) const;
+    // The position after the last module of the course, or the last lesson of the module.
+    int nextModuleOrder(const QString &courseId) const;
+    int nextLessonOrder(const QString &moduleId) const;
+    void updateCourse(const Course &course, qint64 now);
+    void updateModule(const Module &module, qint64 now);
+    void updateLesson(const Lesson &lesson, qint64 now);
+    // Each in one transaction: a module with its lessons; a lesson with its students' progress, its
+    // quizzes and their attempts (the tables' cascades), so no course progress counts them after.
+    void removeModule(const QString &moduleId);
+    void removeLesson(const QString &lessonId);
+
+    // The course summary (as listed) of one course the reader may see.
+    std::optional<QJsonObject> summary(
+        const QString &organizationId, const QString &courseId, const Reader &reader) const;
+    // A module as an author's answer: `id`, `courseId`, `title`, `description` (or null),
+    // `sortOrder` and its `lessons` (lessonRecord).
+    QJsonObject moduleRecord(const Module &module) const;
+    // A lesson as the course detail gives it, with `moduleId` and `sortOrder`.
+    QJsonObject lessonRecord(const Lesson &lesson) const;
     // Records where the user stands in a lesson; `completedAt` once it is done; `watchedSeconds`
     // watched from the start.
     void setProgress(const QString &lessonId, const QString &userId, double lastPosition,
@@ -123,6 +155,7 @@ public:
 
 private:
     QString absolute(const QVariant &stored) const;
+    QList<Lesson> lessonsWhere(const QString &condition, const QVariantList &values) const;
 
     Database &m_db;
     std::function<QString()> m_baseUrl;

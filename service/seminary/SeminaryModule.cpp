@@ -1,7 +1,9 @@
 #include "SeminaryModule.h"
 
+#include "CourseEditorRoutes.h"
 #include "Courses.h"
 #include "LessonProgress.h"
+#include "LessonUploads.h"
 #include "LessonVideos.h"
 #include "QuizAttempts.h"
 #include "Quizzes.h"
@@ -68,6 +70,9 @@ void SeminaryModule::install(ApiRouter &router, const ServiceContext &context)
     m_videos = std::make_unique<LessonVideos>(context.config.dataDir,
         SecretStore::getOrCreate(context.db, QStringLiteral("lesson-videos")), context.clock,
         context.config.lessonVideoUrlTtlMs);
+    m_uploads = std::make_unique<LessonUploads>(context.db, context.objects, context.clock);
+    m_editor = std::make_unique<CourseEditorRoutes>(context, *m_courses, *m_quizzes, *m_uploads);
+    m_editor->install(router);
     const RouteOptions reader {.access = RouteAccess::member(OrgRole::Viewer, OrgFeatures::seminary)};
     router.get(QStringLiteral("/api/organizations/{orgId}/courses"), handler(&SeminaryModule::list), reader);
     router.get(QStringLiteral("/api/organizations/{orgId}/courses/{courseId}"),
@@ -305,6 +310,14 @@ ApiResponse SeminaryModule::videoUrl(ApiRequest &request)
         request.param(orgIdParam), request.param(lessonIdParam), readerOf(*m_context, request));
     if (!lesson || lesson->courseId != request.param(courseIdParam))
         return ApiResponse::error(404, lessonNotFound);
+    // An upload through the object store: its download address, long enough to watch it through.
+    if (lesson->videoProvider == u"spaces" && LessonUploads::isUploadKey(lesson->videoUrl)) {
+        const ObjectStore &store = m_context->objects;
+        if (!store.find(lesson->videoUrl))
+            return ApiResponse::error(404, videoUnavailable);
+        return ApiResponse::data(QJsonObject {{QStringLiteral("url"),
+            store.downloadUrl(lesson->videoUrl, nullptr, m_context->config.lessonVideoUrlTtlMs)}});
+    }
     const auto path
         = lesson->videoProvider == u"spaces" ? m_videos->signedPath(lesson->videoUrl) : std::nullopt;
     if (!path)

@@ -4,8 +4,10 @@
 
 #include <memory>
 
+class CourseEditorRoutes;
 class Courses;
 class LessonProgress;
+class LessonUploads;
 class LessonVideos;
 class QuizAttempts;
 class Quizzes;
@@ -14,7 +16,8 @@ class Quizzes;
 // course the caller may see, or those they are enrolled in or teach), a course with its modules
 // and lessons, the caller's enrollment and enrolling, each student's progress in a lesson, a
 // lesson's quizzes, a quiz with its questions, submitting it (graded at once) and its results, and
-// the signed address of its uploaded video; and the courses' covers and lesson videos, public by
+// the signed address of its uploaded video; the course editor's writes (CourseEditorRoutes) and
+// lesson video uploads (LessonUploads); and the courses' covers and lesson videos, public by
 // their random or signed address. The demo courses, enrollments, progress, quizzes with their
 // questions and attempts, and video are its part of the demo world.
 class SeminaryModule final : public ServiceModule
@@ -64,4 +67,6 @@ private:
     std::unique_ptr<Quizzes> m_quizzes;
     std::unique_ptr<QuizAttempts> m_attempts;
     std::unique_ptr<LessonVideos> m_videos;
+    std::unique_ptr<LessonUploads> m_uploads;
+    std::unique_ptr<CourseEditorRoutes> m_editor;
 };

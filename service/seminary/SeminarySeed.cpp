@@ -3,6 +3,7 @@
 #include "CourseCover.h"
 #include "Courses.h"
 #include "DemoVideo.h"
+#include "EditorCourseSeed.h"
 #include "LessonProgress.h"
 #include "LessonVideos.h"
 #include "QuizAttempts.h"
@@ -512,13 +513,17 @@ void SeminarySeed::run(SeedContext &context)
         }
     }
 
+    QString demoMp4;
     if (!context.dataDir().isEmpty()) {
         const QDir videos(LessonVideos::folder(context.dataDir()));
         QString error;
-        if (!DemoVideo::make(videos.filePath(fileId), videos.filePath(streamId), &error))
+        if (DemoVideo::make(videos.filePath(fileId), videos.filePath(streamId), &error))
+            demoMp4 = videos.filePath(fileId + u"/video.mp4"_s);
+        else
             qWarning("Los videos de demostración no se crearon (%s): sus lecciones no tienen video",
                 qPrintable(error));
     }
+    EditorCourseSeed::run(context, demoMp4);
 
     for (const DemoEnrollment &demo : enrollments()) {
         const QString course = courseId(demo.organization, demo.course);

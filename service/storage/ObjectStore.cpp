@@ -2,6 +2,7 @@
 
 #include "MultipartBody.h"
 #include "core/Crypto.h"
+#include "core/FileRanges.h"
 #include "db/Database.h"
 
 #include <QDir>
@@ -69,6 +70,7 @@ QByteArray contentDisposition(const QString &contentType, const QString &fileNam
 } // namespace
 
 const QString ObjectStore::tooLarge = QStringLiteral("El archivo supera el tamaño máximo permitido");
+const QString ObjectStore::rangeInvalid = QStringLiteral("El rango pedido no está dentro del archivo");
 
 ObjectStore::ObjectStore(Database &db, const QString &rootDir, const QByteArray &secret, Clock clock,
     qint64 maxBytes, qint64 formTtlMs, qint64 downloadTtlMs)
@@ -203,12 +205,16 @@ ApiResponse ObjectStore::receive(const ApiRequest &request)
                              " created_at = excluded.created_at"),
         {key, owner.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(owner), contentType,
             qint64(file->data.size()), cleanFileName(file->fileName), m_clock()});
+    if (const auto stored = find(key)) {
+        for (const StoredListener &listener : m_storedListeners)
+            listener(*stored);
+    }
     return ApiResponse::noContent();
 }
 
-QString ObjectStore::downloadUrl(const QString &key, qint64 *expiresAt) const
+QString ObjectStore::downloadUrl(const QString &key, qint64 *expiresAt, qint64 ttlMs) const
 {
-    const qint64 expires = m_clock() + m_downloadTtlMs;
+    const qint64 expires = m_clock() + (ttlMs < 0 ? m_downloadTtlMs : ttlMs);
     if (expiresAt)
         *expiresAt = expires;
     const QByteArray expiresText = QByteArray::number(expires);
@@ -230,6 +236,10 @@ ApiResponse ObjectStore::serve(const ApiRequest &request, const QString &key) co
     const auto object = find(key);
     if (!object || !QFileInfo::exists(filePath(key)))
         return ApiResponse::error(404, ApiErrors::notFound);
+    // Players seek in audio and video by asking for byte ranges.
+    if (object->contentType.startsWith(u"video/") || object->contentType.startsWith(u"audio/"))
+        return FileRanges::answer(
+            request, filePath(key), object->contentType.toLatin1(), rangeInvalid, MaxRangeBytes);
     return ApiResponse::file(filePath(key), object->contentType.toLatin1(),
         contentDisposition(object->contentType, object->originalName));
 }

@@ -6,7 +6,9 @@
 #include "core/Clock.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -29,6 +31,15 @@ public:
     };
 
     static const QString tooLarge;
+    static const QString rangeInvalid;
+
+    // The longest byte range of a media file answered at once; a player asks again from there.
+    static constexpr qint64 MaxRangeBytes = 8 * 1024 * 1024;
+
+    // Told of every object once it is stored through a form, before the sender gets its answer,
+    // so a feature can take up what was uploaded for it (a lesson's video).
+    using StoredListener = std::function<void(const StoredObject &object)>;
+    void addStoredListener(StoredListener listener) { m_storedListeners.append(std::move(listener)); }
 
     ObjectStore(Database &db, const QString &rootDir, const QByteArray &secret, Clock clock, qint64 maxBytes,
         qint64 formTtlMs, qint64 downloadTtlMs);
@@ -48,7 +59,11 @@ public:
         const QString &contentType, qint64 maxBytes = -1) const;
     ApiResponse receive(const ApiRequest &request);
 
-    QString downloadUrl(const QString &key, qint64 *expiresAt = nullptr) const;
+    // A signed address valid for `ttlMs` (the store's download time when negative): a video
+    // played by ranges needs its address for as long as someone may watch.
+    QString downloadUrl(const QString &key, qint64 *expiresAt = nullptr, qint64 ttlMs = -1) const;
+    // The file of a stored object on disk.
+    QString filePath(const QString &key) const;
     ApiResponse serve(const ApiRequest &request, const QString &key) const;
 
     std::optional<StoredObject> find(const QString &key) const;
@@ -59,7 +74,6 @@ public:
     static bool isValidKey(const QString &key);
 
 private:
-    QString filePath(const QString &key) const;
     QByteArray mac(const QByteArray &purpose, const QByteArray &message) const;
 
     Database &m_db;
@@ -70,4 +84,5 @@ private:
     qint64 m_formTtlMs;
     qint64 m_downloadTtlMs;
     QString m_baseUrl;
+    QList<StoredListener> m_storedListeners;
 };

@@ -24,6 +24,11 @@ inline const QHash<QString, QString> &demoIds()
         // Laura's first conversation with the assistant in the church.
         {QStringLiteral("aiConversationId"), SeedContext::id(QStringLiteral("ai-conversation/1"))},
         {QStringLiteral("courseId"), SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe"))},
+        // The course's first module, which holds its first lesson.
+        {QStringLiteral("moduleId"),
+            SeedContext::id(
+                QStringLiteral("module/%1/0")
+                    .arg(SeedContext::id(QStringLiteral("course/iglesia/fundamentos-de-la-fe"))))},
         {QStringLiteral("lessonId"),
             SeedContext::id(
                 QStringLiteral("lesson/%1/0")

@@ -68,20 +68,21 @@ std::optional<Refusal> expectedRefusal(const RouteAccess &access, const QString 
             return access.feature().isEmpty() ? std::nullopt
                                               : std::optional(Refusal {403, OrgFeatures::disabled});
         if (!OrgRoles::atLeast(*OrgRoles::fromCode(caller), access.minimum()))
-            return Refusal {403, ApiErrors::forbidden};
+            return Refusal {403, access.roleRefused()};
     }
     if (access.kind() == Kind::Staff && caller != u"staff-with-area")
         return Refusal {403, ApiErrors::forbidden};
     return std::nullopt;
 }
 
-// Texts only the gate answers with: a caller it lets through never sees them.
-bool isGateRefusal(const ServiceFixture::Reply &reply)
+// Texts only the gate answers with (`roleRefused` is the route's own for a role too low): a caller
+// it lets through never sees them.
+bool isGateRefusal(const ServiceFixture::Reply &reply, const QString &roleRefused)
 {
     static const QStringList texts {signInFirst, AuthGuard::accountDisabled, AuthGuard::sessionExpired,
         OrganizationAccess::notAMember, OrganizationAccess::organizationNotFound, OrgFeatures::disabled,
         ApiErrors::forbidden};
-    return reply.status == 401 || texts.contains(reply.error());
+    return reply.status == 401 || texts.contains(reply.error()) || reply.error() == roleRefused;
 }
 
 } // namespace
@@ -173,6 +174,7 @@ void TestServiceAccess::gate_data()
     QTest::addColumn<bool>("open");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("roleRefused");
     for (const ApiRouter::RouteInfo &route : m_service->core().router().routes()) {
         if (!route.access)
             continue;
@@ -183,7 +185,7 @@ void TestServiceAccess::gate_data()
                 << route.method << route.pattern << caller
                 << (caller == u"module-off" ? route.access->feature() : QString())
                 << (route.access->kind() == RouteAccess::Kind::Anyone) << (refusal ? refusal->status : 0)
-                << (refusal ? refusal->error : QString());
+                << (refusal ? refusal->error : QString()) << route.access->roleRefused();
         }
     }
 }
@@ -197,6 +199,7 @@ void TestServiceAccess::gate()
     QFETCH(bool, open);
     QFETCH(int, status);
     QFETCH(QString, error);
+    QFETCH(QString, roleRefused);
 
     // The caller's module off in the church for this one call.
     const QString church = demoIds().value(QStringLiteral("orgId"));
@@ -214,7 +217,7 @@ void TestServiceAccess::gate()
         const QString answer = QString::number(reply.status) + u' ' + reply.error();
         QVERIFY2(reply.status > 0 && reply.status < 500, qPrintable(answer));
         if (!open)
-            QVERIFY2(!isGateRefusal(reply), qPrintable(answer));
+            QVERIFY2(!isGateRefusal(reply, roleRefused), qPrintable(answer));
         return;
     }
     QCOMPARE(reply.status, status);

@@ -83,6 +83,27 @@ Body featureMap()
     return body;
 }
 
+QList<Member> courseMembers(bool creating)
+{
+    QList<Member> members {
+        {u"title"_s, Kind::Text}, {u"description"_s, Kind::Text, true}, {u"status"_s, Kind::Text}};
+    if (creating)
+        members.append({u"slug"_s, Kind::Text});
+    return members;
+}
+
+QList<Member> moduleMembers()
+{
+    return {{u"title"_s, Kind::Text}, {u"description"_s, Kind::Text, true}, {u"sortOrder"_s, Kind::Number}};
+}
+
+QList<Member> lessonMembers()
+{
+    return {{u"title"_s, Kind::Text}, {u"description"_s, Kind::Text, true}, {u"type"_s, Kind::Text},
+        {u"content"_s, Kind::Text, true}, {u"sortOrder"_s, Kind::Number},
+        {u"videoProvider"_s, Kind::Text, true}, {u"videoUrl"_s, Kind::Text, true}};
+}
+
 // The JSON body of every route that is not a GET, by "METHOD pattern"; {} for one that reads none.
 const QHash<QString, Body> &bodies()
 {
@@ -143,6 +164,28 @@ const QHash<QString, Body> &bodies()
             {{{u"content"_s, u"Nota"_s}}, {{u"content"_s, Kind::Text}}}},
         {u"DELETE /api/bible/books/{bookId}/chapters/{chapter}/verses/{verse}/annotation"_s, {}},
         {u"POST /api/organizations/{orgId}/courses/{courseId}/enroll"_s, {}},
+        {u"POST /api/organizations/{orgId}/courses"_s,
+            {{{u"title"_s, u"Curso nuevo"_s}, {u"slug"_s, u"curso-nuevo"_s}, {u"status"_s, u"draft"_s}},
+                courseMembers(true)}},
+        {u"PATCH /api/organizations/{orgId}/courses/{courseId}"_s,
+            {{{u"title"_s, u"Fundamentos de la fe"_s}}, courseMembers(false)}},
+        {u"POST /api/organizations/{orgId}/courses/{courseId}/modules"_s,
+            {{{u"title"_s, u"Módulo nuevo"_s}, {u"sortOrder"_s, 9}}, moduleMembers()}},
+        {u"PATCH /api/organizations/{orgId}/courses/{courseId}/modules/{moduleId}"_s,
+            {{{u"title"_s, u"Módulo"_s}}, moduleMembers()}},
+        {u"DELETE /api/organizations/{orgId}/courses/{courseId}/modules/{moduleId}"_s, {}},
+        {u"POST /api/organizations/{orgId}/courses/{courseId}/modules/{moduleId}/lessons"_s,
+            {{{u"title"_s, u"Lección nueva"_s}, {u"type"_s, u"video"_s}, {u"sortOrder"_s, 9},
+                 {u"videoProvider"_s, u"youtube"_s}, {u"videoUrl"_s, u"https://www.youtube.com/watch?v=x"_s}},
+                lessonMembers()}},
+        {u"PATCH /api/organizations/{orgId}/courses/{courseId}/lessons/{lessonId}"_s,
+            {{{u"title"_s, u"Lección"_s}}, lessonMembers()}},
+        {u"DELETE /api/organizations/{orgId}/courses/{courseId}/lessons/{lessonId}"_s, {}},
+        {u"POST /api/organizations/{orgId}/courses/{courseId}/lessons/{lessonId}/video/upload-url"_s,
+            {{{u"fileName"_s, u"clase.mp4"_s}}, {{u"fileName"_s, Kind::Text}}}},
+        // A lesson that is not there answers as the editor's other lesson addresses do.
+        {u"POST /api/organizations/{orgId}/quizzes/generate"_s,
+            {{{u"lessonId"_s, demoIds().value(u"lessonId"_s)}}, {{u"lessonId"_s, Kind::Id}}, {404}}},
         {u"POST /api/organizations/{orgId}/lessons/{lessonId}/progress"_s,
             {{{u"currentTime"_s, 5}, {u"watchedIntervals"_s, QJsonArray {QJsonArray {0, 5}}}},
                 {{u"currentTime"_s, Kind::Number}, {u"watchedIntervals"_s, Kind::List}}}},

@@ -208,8 +208,10 @@ void TestServiceSeminary::courseList_data()
         u"misiones-en-el-siglo-xxi 0/3 0.0"_s};
     QTest::newRow("taught by the caller, every status")
         << u"admin"_s << u"seminario"_s << QByteArray("?instructor=me") << 200 << lauraTeaches;
-    QTest::newRow("a contributor who teaches nothing")
-        << u"contributor"_s << u"seminario"_s << QByteArray("?instructor=me") << 200 << QStringList {};
+    // Sofía's course in the making: a draft of two videos and two quizzes.
+    QTest::newRow("a contributor's own draft")
+        << u"contributor"_s << u"seminario"_s << QByteArray("?instructor=me") << 200
+        << QStringList {u"la-iglesia-en-hechos 0/4 0.0"_s};
     QTest::newRow("the same contributor where she teaches")
         << u"contributor"_s << u"iglesia"_s << QByteArray("?instructor=me") << 200
         << QStringList {u"discipulado-en-familia 0/4 0.0"_s};

@@ -494,7 +494,7 @@ void TestServiceWorship::fileReaderResults()
     QVERIFY(admin);
     router.setAuthenticator(
         [&](const QByteArray &, QString *) -> std::optional<UserRecord> { return admin; });
-    router.setAccessChecks([](const UserRecord &, const QString &, OrgRole,
+    router.setAccessChecks([](const UserRecord &, const QString &, OrgRole, const QString &,
                                const QString &) { return std::optional<ApiResponse>(); },
         [](const UserRecord &, const QString &) { return false; });
     module.install(router, m_service->core().context());
