@@ -106,7 +106,8 @@ int restart()
         return failed;
     if (!waitFor([] { return !AuthContext::instance()->isLoading(); }))
         return 13;
-    if (AppearanceContext::instance()->theme() != u"dark" || AppearanceContext::instance()->fontSize() != u"large")
+    if (AppearanceContext::instance()->theme() != u"dark"
+        || AppearanceContext::instance()->fontSize() != u"large")
         return 50;
     AuthContext::instance()->signIn(kMember, kNewPassword);
     if (!waitFor([] { return AuthContext::instance()->isAuthenticated(); }))

@@ -98,12 +98,13 @@ class TestProfile : public QObject
         };
         for (const int width : {1280, 1024}) {
             window()->resize(width, 1000);
-            for (const QString size : {QStringLiteral("small"), QStringLiteral("normal"), QStringLiteral("large")}) {
+            for (const QString size :
+                {QStringLiteral("small"), QStringLiteral("normal"), QStringLiteral("large")}) {
                 AppearanceContext::instance()->setFontSize(size);
                 QTest::qWait(50);
                 scroll();
-                marevo::test::saveThemedShots(
-                    window(), "MAREVO_PROFILE_SHOTS", QStringLiteral("%1-%2-%3").arg(name).arg(width).arg(size));
+                marevo::test::saveThemedShots(window(), "MAREVO_PROFILE_SHOTS",
+                    QStringLiteral("%1-%2-%3").arg(name).arg(width).arg(size));
             }
         }
         AppearanceContext::instance()->setFontSize(QStringLiteral("normal"));
@@ -129,10 +130,18 @@ private slots:
         QTest::addColumn<QString>("firstName");
         QTest::addColumn<QString>("lastName");
         QTest::addColumn<QString>("error");
-        QTest::newRow("first name of blanks") << "   " << "Ruiz" << "El nombre es requerido";
-        QTest::newRow("both empty: only the first") << "" << "" << "El nombre es requerido";
-        QTest::newRow("last name of blanks") << "Ana" << " \t" << "El apellido es requerido";
-        QTest::newRow("both given") << " Ana" << "Ruiz " << "";
+        QTest::newRow("first name of blanks") << "   "
+                                              << "Ruiz"
+                                              << "El nombre es requerido";
+        QTest::newRow("both empty: only the first") << ""
+                                                    << ""
+                                                    << "El nombre es requerido";
+        QTest::newRow("last name of blanks") << "Ana"
+                                             << " \t"
+                                             << "El apellido es requerido";
+        QTest::newRow("both given") << " Ana"
+                                    << "Ruiz "
+                                    << "";
     }
     void profileChecks()
     {
@@ -148,11 +157,23 @@ private slots:
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no current") << "" << "corta" << "otra" << "La contrasena actual es requerida";
+        QTest::newRow("no current") << ""
+                                    << "corta"
+                                    << "otra"
+                                    << "La contrasena actual es requerida";
         QTest::newRow("7 characters, different confirmation: the length first")
-            << "vieja" << "1234567" << "7654321" << "La nueva contrasena debe tener al menos 8 caracteres";
-        QTest::newRow("different confirmation") << "vieja" << "12345678" << "12345679" << "Las contrasenas no coinciden";
-        QTest::newRow("blanks count as typed") << " " << "        " << "        " << "";
+            << "vieja"
+            << "1234567"
+            << "7654321"
+            << "La nueva contrasena debe tener al menos 8 caracteres";
+        QTest::newRow("different confirmation") << "vieja"
+                                                << "12345678"
+                                                << "12345679"
+                                                << "Las contrasenas no coinciden";
+        QTest::newRow("blanks count as typed") << " "
+                                               << "        "
+                                               << "        "
+                                               << "";
     }
     void passwordChecks()
     {
@@ -171,15 +192,20 @@ private slots:
         QTest::addColumn<bool>("includeBio");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("empty phone, biography of blanks")
-            << "" << "   \n" << true << true
+            << ""
+            << "   \n"
+            << true << true
             << QByteArray("{\"bio\":null,\"firstName\":\"Ana\",\"lastName\":\"Ruiz\",\"phone\":null}");
-        QTest::newRow("trimmed values") << " 555 0101 " << " Hola " << true << true
+        QTest::newRow("trimmed values") << " 555 0101 "
+                                        << " Hola " << true << true
                                         << QByteArray("{\"bio\":\"Hola\",\"firstName\":\"Ana\",\"lastName\":"
                                                       "\"Ruiz\",\"phone\":\"555 0101\"}");
         QTest::newRow("unseen phone and biography left out")
-            << "" << "" << false << false << QByteArray("{\"firstName\":\"Ana\",\"lastName\":\"Ruiz\"}");
+            << ""
+            << "" << false << false << QByteArray("{\"firstName\":\"Ana\",\"lastName\":\"Ruiz\"}");
         QTest::newRow("only the typed one")
-            << "" << "Nueva" << false << true
+            << ""
+            << "Nueva" << false << true
             << QByteArray("{\"bio\":\"Nueva\",\"firstName\":\"Ana\",\"lastName\":\"Ruiz\"}");
     }
     void bodies()
@@ -198,12 +224,18 @@ private slots:
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("label");
-        QTest::newRow("student") << "student" << "Estudiante";
-        QTest::newRow("teacher") << "teacher" << "Maestro";
-        QTest::newRow("admin") << "admin" << "Administrador";
-        QTest::newRow("superadmin") << "superadmin" << "Superadministrador";
-        QTest::newRow("user, as it arrives") << "user" << "user";
-        QTest::newRow("unknown, as it arrives") << "pastor" << "pastor";
+        QTest::newRow("student") << "student"
+                                 << "Estudiante";
+        QTest::newRow("teacher") << "teacher"
+                                 << "Maestro";
+        QTest::newRow("admin") << "admin"
+                               << "Administrador";
+        QTest::newRow("superadmin") << "superadmin"
+                                    << "Superadministrador";
+        QTest::newRow("user, as it arrives") << "user"
+                                             << "user";
+        QTest::newRow("unknown, as it arrives") << "pastor"
+                                                << "pastor";
     }
     void roleLabels()
     {
@@ -219,7 +251,9 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("cursor");
         const QString a495(495, u'a');
-        QTest::newRow("empty") << "" << "" << "" << -1;
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "" << -1;
         QTest::newRow("a 600-character paste keeps 500")
             << "" << QString(600, u'x') << QString(500, u'x') << 500;
         QTest::newRow("typing at the limit changes nothing")
@@ -234,8 +268,8 @@ private slots:
         QTest::newRow("an emoji that fits is kept")
             << QString(498, u'a') << QString(498, u'a') + kEmoji << QString(498, u'a') + kEmoji << -1;
         QTest::newRow("a selection replaced by a longer paste")
-            << a495 << QStringLiteral("zzzzzzzzzzzz") + a495.mid(5) << QStringLiteral("zzzzzzzzzz") + a495.mid(5)
-            << 10;
+            << a495 << QStringLiteral("zzzzzzzzzzzz") + a495.mid(5)
+            << QStringLiteral("zzzzzzzzzz") + a495.mid(5) << 10;
         QTest::newRow("longer than the limit already: cut at it")
             << QString(520, u'a') << QString(521, u'a') << QString(500, u'a') << 500;
     }
@@ -382,7 +416,8 @@ private slots:
         QVERIFY(AppearanceContext::instance()->isDark());
         // Nothing about the appearance goes to the service.
         for (const FakeService::Request &request : m_service.requests())
-            QVERIFY2(!request.body.contains("dark") && !request.body.contains("large"), request.path.toUtf8());
+            QVERIFY2(
+                !request.body.contains("dark") && !request.body.contains("large"), request.path.toUtf8());
         AppearanceContext::instance()->setTheme(QStringLiteral("light"));
         AppearanceContext::instance()->setFontSize(QStringLiteral("normal"));
     }
