@@ -14,6 +14,7 @@
 #include "QueryCache.h"
 #include "QuickWait.h"
 #include "ScreenShots.h"
+#include "ScreenTest.h"
 #include "WindowHost.h"
 
 #include <QJsonArray>
@@ -108,12 +109,7 @@ class TestChurchScreens : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "America/Mexico_City");
-        tzset();
-        QStandardPaths::setTestModeEnabled(true);
-        marevo::app::registerModules();
-        QueryCache::instance()->setRetryDelay(10);
-        marevo::test::useApplicationFontsFor("MAREVO_CHURCH_SHOTS");
+        marevo::test::setUpScreenTests("MAREVO_CHURCH_SHOTS");
         ApiClient::instance()->configure(m_service.baseUrl(), "k");
         ExternalLinks::instance()->setOpener([this](const QString &url) {
             m_opened << url;

@@ -15,6 +15,7 @@
 #include "QueryCache.h"
 #include "QuickWait.h"
 #include "ScreenShots.h"
+#include "ScreenTest.h"
 #include "WindowHost.h"
 
 #include <QAbstractItemModelTester>
@@ -187,13 +188,7 @@ class TestDevotionals : public QObject
 private slots:
     void initTestCase()
     {
-        // Dates are written in local time: a zone west of UTC shows the evening before.
-        qputenv("TZ", "America/Mexico_City");
-        tzset();
-        QStandardPaths::setTestModeEnabled(true);
-        marevo::app::registerModules();
-        QueryCache::instance()->setRetryDelay(10);
-        marevo::test::useApplicationFontsFor("MAREVO_DEVOTIONAL_SHOTS");
+        marevo::test::setUpScreenTests("MAREVO_DEVOTIONAL_SHOTS");
         m_service.on("POST", "/api/auth/login", {FakeService::json(200, kSignIn)});
         m_service.on("GET", "/api/organizations", {FakeService::json(200, "{\"data\":[]}")});
         ApiClient::instance()->configure(m_service.baseUrl(), "k");

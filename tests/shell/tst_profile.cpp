@@ -12,6 +12,7 @@
 #include "QueryCache.h"
 #include "QuickWait.h"
 #include "ScreenShots.h"
+#include "ScreenTest.h"
 #include "WindowHost.h"
 
 #include <QClipboard>
@@ -114,12 +115,7 @@ class TestProfile : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "America/Mexico_City");
-        tzset();
-        QStandardPaths::setTestModeEnabled(true);
-        marevo::app::registerModules();
-        QueryCache::instance()->setRetryDelay(10);
-        marevo::test::useApplicationFontsFor("MAREVO_PROFILE_SHOTS");
+        marevo::test::setUpScreenTests("MAREVO_PROFILE_SHOTS");
         ApiClient::instance()->configure(m_service.baseUrl(), "k");
     }
 
