@@ -1,0 +1,179 @@
+// The course editor with a long outline (40 modules of 25 lessons) from a scripted service: the
+// time from the route change to the first frame that shows the loaded outline, and the time from
+// a keystroke in a lesson title to the frame that draws it, against a 16 ms frame budget.
+#include "ApiClient.h"
+#include "AppModules.h"
+#include "AuthContext.h"
+#include "Await.h"
+#include "FakeService.h"
+#include "OrganizationContext.h"
+#include "QuickWait.h"
+#include "WindowHost.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using marevo::test::waitFor;
+
+constexpr int kModules = 40;
+constexpr int kLessons = 25;
+constexpr double kFrameBudgetMs = 16.0;
+
+double percentile(QList<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(std::min<qsizetype>(values.size() - 1, qsizetype(p * (values.size() - 1) + 0.5)));
+}
+
+QQuickWindow *window()
+{
+    return WindowHost::instance()->window(QStringLiteral("main"));
+}
+
+QQuickItem *find(const QString &name)
+{
+    return qobject_cast<QQuickItem *>(marevo::test::findNamed(marevo::test::rootItem(window()), name));
+}
+
+QByteArray envelope(const QJsonValue &data)
+{
+    return QJsonDocument(QJsonObject {{"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray longCourse()
+{
+    const QStringList types {"video", "text", "quiz"};
+    QJsonArray modules;
+    for (int m = 0; m < kModules; ++m) {
+        QJsonArray lessons;
+        for (int l = 0; l < kLessons; ++l) {
+            const QString type = types.at(l % 3);
+            QJsonObject lesson {{"id", QStringLiteral("l%1-%2").arg(m).arg(l)},
+                {"title", QStringLiteral("Lección %1 del módulo %2").arg(l + 1).arg(m + 1)}, {"type", type}};
+            if (type == u"video")
+                lesson.insert("videoProvider", l % 2 ? "youtube" : "spaces");
+            if (type == u"text")
+                lesson.insert("content", QStringLiteral("Texto de la lección %1.").arg(l + 1));
+            lessons.append(lesson);
+        }
+        modules.append(QJsonObject {{"id", QStringLiteral("m%1").arg(m)},
+            {"title", QStringLiteral("Módulo %1").arg(m + 1)}, {"lessons", lessons}});
+    }
+    return envelope(QJsonObject {{"id", "c1"}, {"slug", "largo"}, {"title", "Curso largo"},
+        {"status", "draft"}, {"modules", modules}});
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    FakeService service;
+    const QString o = QStringLiteral("/api/organizations/o1");
+    service.on("POST", "/api/auth/login",
+        {FakeService::json(200,
+            "{\"data\":{\"accessToken\":\"a\",\"refreshToken\":\"r\",\"user\":{\"id\":\"u1\",\"firstName\":"
+            "\"Ana\","
+            "\"lastName\":\"Ruiz\",\"email\":\"ana@iglesia.mx\"}}}")});
+    service.on("GET", "/api/organizations",
+        {FakeService::json(
+            200, "{\"data\":[{\"id\":\"o1\",\"name\":\"Seminario\",\"role\":\"contributor\"}]}")});
+    service.on("GET", o + "/courses",
+        {FakeService::json(200, envelope(QJsonArray {QJsonObject {{"id", "c1"}, {"slug", "largo"}}}))});
+    service.on("GET", o + "/courses/c1", {FakeService::json(200, longCourse())});
+    service.on("GET", o + "/quizzes", {FakeService::json(200, envelope(QJsonArray {}))});
+    ApiClient::instance()->configure(service.baseUrl(), "k");
+
+    marevo::app::registerModules();
+    QQmlApplicationEngine engine;
+    if (!marevo::app::start(engine, QStringLiteral("/login")).isEmpty())
+        return 1;
+    window()->resize(1280, 800);
+    waitFor([] { return !AuthContext::instance()->isLoading(); });
+    try {
+        marevo::test::await(AuthContext::instance()->signIn("ana@iglesia.mx", "x"));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "the sign-in failed: %s\n", e.what());
+        return 1;
+    }
+    if (!waitFor([] { return OrganizationContext::instance()->organizations().size() == 1; })) {
+        std::fprintf(stderr, "the sign-in did not finish\n");
+        return 1;
+    }
+    QObject *router = window()->findChild<QObject *>(QStringLiteral("router"));
+
+    // Opening: from the route change until a frame has been presented with the outline's first
+    // module laid out.
+    QList<double> opens;
+    for (int run = 0; run < 5; ++run) {
+        QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, QStringLiteral("/dashboard")));
+        waitFor([] { return find(QStringLiteral("courseEditorPage")) == nullptr; });
+        bool ready = false;
+        int frames = 0;
+        const auto connection = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] {
+            if (ready)
+                ++frames;
+        });
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(
+            router, "navigate", Q_ARG(QString, QStringLiteral("/organizations/o1/seminary/largo/edit")));
+        if (!waitFor([&] {
+                QQuickItem *view = find(QStringLiteral("outlineView"));
+                ready = ready
+                    || (view && view->property("count").toInt() == kModules
+                        && find(QStringLiteral("lessonTitle")));
+                return frames > 0;
+            })) {
+            std::fprintf(stderr, "the outline did not open\n");
+            return 1;
+        }
+        QObject::disconnect(connection);
+        opens.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("open a %d x %d outline to its first frame  %8.1f ms median, %.1f ms worst (%lld runs)\n",
+        kModules, kLessons, percentile(opens, 0.5), percentile(opens, 1.0),
+        static_cast<long long>(opens.size()));
+
+    // Typing: one key into the first lesson's title, until the frame that draws it.
+    QQuickItem *title = find(QStringLiteral("lessonTitle"));
+    QQuickItem *field = title->property("field").value<QQuickItem *>();
+    field->forceActiveFocus();
+    bool swapped = false;
+    QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    QList<double> keys;
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    for (int i = 0; i < 60; ++i) {
+        const QString before = field->property("text").toString();
+        swapped = false;
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(window(), letters.at(i % letters.size()).toLatin1());
+        window()->update();
+        waitFor([&] { return swapped && field->property("text").toString() != before; }, 5000);
+        keys.append(timer.nsecsElapsed() / 1e6);
+    }
+    const double median = percentile(keys, 0.5);
+    std::printf("keystroke in a lesson title to its frame    %8.2f ms median, %.2f ms p95, %.2f ms worst (%s "
+                "the %.0f ms "
+                "budget)\n",
+        median, percentile(keys, 0.95), percentile(keys, 1.0), median <= kFrameBudgetMs ? "within" : "over",
+        kFrameBudgetMs);
+    std::printf("(render: %s)\n",
+        window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                       : "hardware");
+    return 0;
+}
