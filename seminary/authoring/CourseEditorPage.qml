@@ -16,7 +16,7 @@ Page {
     readonly property real contentX: Math.max(24, (outlineView.width - 16 - contentWidth) / 2)
 
     CourseEditorController {
-        id: editor
+        id: form
         objectName: "courseEditor"
         organizationId: page.orgId
         courseSlug: page.courseSlug
@@ -30,14 +30,14 @@ Page {
         property string lessonKey
         question: lessonKey !== "" ? "¿Eliminar esta lección? Se borrará al guardar el curso."
                                    : "¿Eliminar este módulo y sus lecciones? Se borrarán al guardar el curso."
-        onAccepted: lessonKey !== "" ? editor.removeLesson(lessonKey) : editor.removeModule(moduleKey)
+        onAccepted: lessonKey !== "" ? form.removeLesson(lessonKey) : form.removeModule(moduleKey)
     }
 
     // A row that exists on the service is deleted by the next save, which takes its progress and
     // quizzes with it: ask first. A row never saved just goes.
     function askRemoval(moduleKey, lessonKey, stored) {
         if (!stored) {
-            lessonKey !== "" ? editor.removeLesson(lessonKey) : editor.removeModule(moduleKey)
+            lessonKey !== "" ? form.removeLesson(lessonKey) : form.removeModule(moduleKey)
             return
         }
         confirm.moduleKey = moduleKey
@@ -52,7 +52,7 @@ Page {
         clip: true
         spacing: 16
         boundsBehavior: Flickable.StopAtBounds
-        model: editor.loading ? null : editor.outline
+        model: form.outline
         T.ScrollBar.vertical: T.ScrollBar {
             id: scrollBar
             width: 8
@@ -70,24 +70,24 @@ Page {
                 width: page.contentWidth
                 spacing: 16
 
-                Heading { text: editor.editing ? "Editar curso" : "Nuevo curso" }
+                Heading { text: form.editing ? "Editar curso" : "Nuevo curso" }
                 Text {
                     objectName: "loading"
-                    visible: editor.loading
+                    visible: form.loading
                     text: "Cargando..."
                     color: Style.textMuted
                     font.pixelSize: Style.textSm
                 }
                 Alert {
                     objectName: "editorError"
-                    visible: editor.errorText !== ""
+                    visible: form.errorText !== ""
                     width: parent.width
                     variant: Alert.Error
-                    text: editor.errorText
+                    text: form.errorText
                 }
                 Card {
                     objectName: "courseInfo"
-                    visible: !editor.loading
+                    visible: !form.loading
                     width: parent.width
                     implicitHeight: info.implicitHeight
                     CardHeader {
@@ -99,18 +99,18 @@ Page {
                             label: "Titulo"
                             markedRequired: true
                             placeholderText: "Introduccion a la teologia"
-                            text: editor.title
-                            disabled: editor.saving
-                            onEdited: editor.title = field.text
+                            text: form.title
+                            disabled: form.saving
+                            onEdited: form.title = field.text
                         }
                         Input {
                             objectName: "courseSlug"
                             width: parent.width
                             label: "Slug (URL)"
                             placeholderText: "introduccion-teologia"
-                            text: editor.slug
-                            disabled: editor.slugLocked || editor.saving
-                            onEdited: editor.slug = field.text
+                            text: form.slug
+                            disabled: form.slugLocked || form.saving
+                            onEdited: form.slug = field.text
                         }
                         TextAreaField {
                             objectName: "courseDescription"
@@ -118,22 +118,22 @@ Page {
                             label: "Descripcion"
                             rows: 3
                             placeholderText: "Descripcion del curso"
-                            text: editor.description
-                            disabled: editor.saving
-                            onEdited: text => editor.description = text
+                            text: form.description
+                            disabled: form.saving
+                            onEdited: text => form.description = text
                         }
                         ChoiceRow {
                             objectName: "courseStatus"
                             label: "Estado"
-                            options: editor.statusOptions
-                            value: editor.status
-                            disabled: editor.saving
-                            onActivated: value => editor.status = value
+                            options: form.statusOptions
+                            value: form.status
+                            disabled: form.saving
+                            onActivated: value => form.status = value
                         }
                     }
                 }
                 Item {
-                    visible: !editor.loading
+                    visible: !form.loading
                     width: parent.width
                     height: addModule.height
                     Heading {
@@ -148,9 +148,9 @@ Page {
                         variant: Button.Secondary
                         iconName: "add"
                         text: "Agregar modulo"
-                        disabled: editor.saving
+                        disabled: form.saving
                         onClicked: {
-                            editor.addModule()
+                            form.addModule()
                             outlineView.positionViewAtEnd()
                         }
                     }
@@ -161,7 +161,7 @@ Page {
         delegate: ModuleCard {
             x: page.contentX
             width: page.contentWidth
-            editor: editor
+            editor: form
             onRemoveRequested: (moduleKey, lessonKey, stored) => page.askRemoval(moduleKey, lessonKey, stored)
             onLinkActivated: link => page.router.navigate(link)
         }
@@ -171,7 +171,7 @@ Page {
             implicitHeight: footerRow.height + 16 + 32
             Row {
                 id: footerRow
-                visible: !editor.loading
+                visible: !form.loading
                 x: page.contentX + page.contentWidth - width
                 y: 16
                 spacing: 8
@@ -179,14 +179,14 @@ Page {
                     objectName: "cancelEditor"
                     variant: Button.Secondary
                     text: "Cancelar"
-                    onClicked: page.router.navigate(editor.catalogueLink())
+                    onClicked: page.router.navigate(form.catalogueLink())
                 }
                 Button {
                     objectName: "saveCourse"
-                    text: editor.editing ? "Guardar cambios" : "Crear curso"
-                    loading: editor.saving
-                    disabled: !editor.canSave
-                    onClicked: editor.save()
+                    text: form.editing ? "Guardar cambios" : "Crear curso"
+                    loading: form.saving
+                    disabled: !form.canSave
+                    onClicked: form.save()
                 }
             }
         }

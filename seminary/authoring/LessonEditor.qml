@@ -22,7 +22,7 @@ Rectangle {
     required property bool uploading
     required property bool uploadDone
     required property int uploadPercent
-    property CourseEditorController editor
+    required property CourseEditorController editor
     signal removeRequested()
     signal linkActivated(string link)
 
@@ -107,7 +107,7 @@ Rectangle {
                     visible: lesson.providerChoice === "youtube"
                     width: parent.width
                     label: "URL de YouTube"
-                    placeholderText: "https://www.youtube.com/watch?v=..."
+                    placeholderText: "https://www.youtube.com/watch?v=abc123"
                     text: lesson.videoUrl
                     disabled: lesson.editor.saving
                     onEdited: lesson.editor.setLessonVideoUrl(lesson.rowKey, field.text)
@@ -129,7 +129,9 @@ Rectangle {
                         id: zone
                         objectName: "videoDropZone"
                         implicitHeight: 132
-                        clickable: false
+                        // With a video already there the zone itself opens the chooser (also from
+                        // the keyboard), since it shows no button then.
+                        clickable: lesson.videoUrl !== "" && !lesson.uploading
                         chooserTitle: "Seleccionar video"
                         nameFilters: ["Videos (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mpeg *.mpg *.ogv)", "Todos los archivos (*)"]
                         Accessible.name: lesson.zoneText

@@ -11,7 +11,7 @@ Card {
     required property string description
     required property bool stored
     required property var lessons
-    property CourseEditorController editor
+    required property CourseEditorController editor
     // Removing a stored row asks first; the page owns the question.
     signal removeRequested(string moduleKey, string lessonKey, bool stored)
     signal linkActivated(string link)
