@@ -1,21 +1,21 @@
-// The course editor with a long outline (40 modules of 25 lessons) from a scripted service: the
+// The course editor with a long outline (40 modules of 25 lessons) from a scripted service, in a
+// window the size of the application's main area with the QML modules the page imports: the
 // time from the route change to the first frame that shows the loaded outline, and the time from
 // a keystroke in a lesson title to the frame that draws it, against a 16 ms frame budget.
 #include "ApiClient.h"
-#include "AppModules.h"
-#include "AuthContext.h"
-#include "Await.h"
 #include "FakeService.h"
-#include "OrganizationContext.h"
 #include "QuickWait.h"
-#include "WindowHost.h"
+#include "RouteTable.h"
+#include "SeminaryRoutes.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -23,9 +23,38 @@
 #include <algorithm>
 #include <cstdio>
 
+Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_Seminary_authoringPlugin)
+
 namespace {
 
 using marevo::test::waitFor;
+
+const QByteArray kFrame = R"(
+import QtQuick
+import Marevo.Controls
+import Marevo.Shell
+import Marevo.Seminary.authoring
+Window {
+    width: 1024
+    height: 800
+    visible: true
+    color: Style.background
+    property alias pageShown: loader.active
+    Router { id: router; objectName: "router" }
+    Loader {
+        id: loader
+        active: false
+        anchors.fill: parent
+        sourceComponent: CourseEditorPage { router: router }
+    }
+}
+)";
+
+QQuickWindow *frameWindow = nullptr;
 
 constexpr int kModules = 40;
 constexpr int kLessons = 25;
@@ -39,7 +68,7 @@ double percentile(QList<double> values, double p)
 
 QQuickWindow *window()
 {
-    return WindowHost::instance()->window(QStringLiteral("main"));
+    return frameWindow;
 }
 
 QQuickItem *find(const QString &name)
@@ -83,34 +112,20 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     FakeService service;
     const QString o = QStringLiteral("/api/organizations/o1");
-    service.on("POST", "/api/auth/login",
-        {FakeService::json(200,
-            "{\"data\":{\"accessToken\":\"a\",\"refreshToken\":\"r\",\"user\":{\"id\":\"u1\",\"firstName\":"
-            "\"Ana\","
-            "\"lastName\":\"Ruiz\",\"email\":\"ana@iglesia.mx\"}}}")});
-    service.on("GET", "/api/organizations",
-        {FakeService::json(
-            200, "{\"data\":[{\"id\":\"o1\",\"name\":\"Seminario\",\"role\":\"contributor\"}]}")});
     service.on("GET", o + "/courses",
         {FakeService::json(200, envelope(QJsonArray {QJsonObject {{"id", "c1"}, {"slug", "largo"}}}))});
     service.on("GET", o + "/courses/c1", {FakeService::json(200, longCourse())});
     service.on("GET", o + "/quizzes", {FakeService::json(200, envelope(QJsonArray {}))});
     ApiClient::instance()->configure(service.baseUrl(), "k");
 
-    marevo::app::registerModules();
-    QQmlApplicationEngine engine;
-    if (!marevo::app::start(engine, QStringLiteral("/login")).isEmpty())
-        return 1;
-    window()->resize(1280, 800);
-    waitFor([] { return !AuthContext::instance()->isLoading(); });
-    try {
-        marevo::test::await(AuthContext::instance()->signIn("ana@iglesia.mx", "x"));
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "the sign-in failed: %s\n", e.what());
-        return 1;
-    }
-    if (!waitFor([] { return OrganizationContext::instance()->organizations().size() == 1; })) {
-        std::fprintf(stderr, "the sign-in did not finish\n");
+    marevo::seminary::registerRoutes(*RouteTable::instance());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent frame(&engine);
+    frame.setData(kFrame, QUrl(QStringLiteral("qrc:/bench_course_editor/Frame.qml")));
+    frameWindow = qobject_cast<QQuickWindow *>(frame.create());
+    if (!frameWindow) {
+        std::fprintf(stderr, "%s\n", qPrintable(frame.errorString()));
         return 1;
     }
     QObject *router = window()->findChild<QObject *>(QStringLiteral("router"));
@@ -118,8 +133,10 @@ int main(int argc, char *argv[])
     // Opening: from the route change until a frame has been presented with the outline's first
     // module laid out.
     QList<double> opens;
+    qsizetype lookupsBefore = 0;
     for (int run = 0; run < 5; ++run) {
-        QMetaObject::invokeMethod(router, "navigate", Q_ARG(QString, QStringLiteral("/dashboard")));
+        lookupsBefore = service.requestsTo(o + "/quizzes").size();
+        frameWindow->setProperty("pageShown", false);
         waitFor([] { return find(QStringLiteral("courseEditorPage")) == nullptr; });
         bool ready = false;
         int frames = 0;
@@ -148,7 +165,12 @@ int main(int argc, char *argv[])
         kModules, kLessons, percentile(opens, 0.5), percentile(opens, 1.0),
         static_cast<long long>(opens.size()));
 
-    // Typing: one key into the first lesson's title, until the frame that draws it.
+    // Typing once the quiz lessons' quizzes have been looked up (8 of every 25 lessons), so the
+    // answers do not share the frames: one key into the first lesson's title, until the frame
+    // that draws it.
+    const qsizetype lookups = kModules * ((kLessons + 1) / 3);
+    waitFor([&] { return service.requestsTo(o + "/quizzes").size() >= lookupsBefore + lookups; });
+    QCoreApplication::processEvents();
     QQuickItem *title = find(QStringLiteral("lessonTitle"));
     QQuickItem *field = title->property("field").value<QQuickItem *>();
     field->forceActiveFocus();

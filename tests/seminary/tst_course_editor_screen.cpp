@@ -1,36 +1,70 @@
-// The course editor in the application window against a scripted service: a new course typed in,
+// The course editor in a window beside a stand-in for the sidebar, with the QML modules it imports
+// (not the whole application), against a scripted service: a new course typed in,
 // a save refused part-way (the form stays as typed, the slug is fixed) and saved again without
 // creating anything twice; then a reopened course with its quiz link, a dropped PDF ignored and a
 // dropped video uploaded, and a stored lesson removed after confirming.
 #include "ApiClient.h"
-#include "AppModules.h"
-#include "AuthContext.h"
-#include "Await.h"
 #include "FakeService.h"
-#include "OrganizationContext.h"
 #include "QuickWait.h"
+#include "RouteTable.h"
 #include "ScreenShots.h"
-#include "WindowHost.h"
+#include "SeminaryRoutes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Marevo_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ClientPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Marevo_Seminary_authoringPlugin)
 
 using marevo::test::findNamed;
 using marevo::test::waitForItem;
 
 namespace {
 
-const QByteArray kSignIn
-    = "{\"data\":{\"accessToken\":\"a-1\",\"refreshToken\":\"r-1\",\"user\":{\"id\":\"u1\","
-      "\"firstName\":\"Ana\",\"lastName\":\"Ruiz\",\"email\":\"ana@iglesia.mx\"}}}";
-const QByteArray kOrgs = "{\"data\":[{\"id\":\"o1\",\"name\":\"Seminario\",\"role\":\"contributor\"}]}";
+// The main area of the application's window: the page as the router's route shows it, right of
+// where the sidebar stands, on the window's background.
+const QByteArray kFrame = R"(
+import QtQuick
+import Marevo.Controls
+import Marevo.Shell
+import Marevo.Seminary.authoring
+Window {
+    width: 1280
+    height: 900
+    visible: true
+    color: Style.background
+    property alias pageShown: loader.active
+    Router { id: router; objectName: "router" }
+    Rectangle {
+        id: rail
+        width: 256
+        height: parent.height
+        color: Style.surface
+        Rectangle { anchors.right: parent.right; width: 1; height: parent.height; color: Style.border }
+    }
+    Loader {
+        id: loader
+        active: false
+        anchors.left: rail.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        sourceComponent: CourseEditorPage { router: router }
+    }
+}
+)";
 const QString kO = QStringLiteral("/api/organizations/o1");
 
 QByteArray envelope(const QJsonValue &data)
@@ -61,17 +95,24 @@ class TestCourseEditorScreen : public QObject
     Q_OBJECT
 
     FakeService m_service;
-    QQmlApplicationEngine *m_engine = nullptr;
+    QQmlEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
     QTemporaryDir m_files;
 
-    QQuickWindow *window() { return WindowHost::instance()->window(QStringLiteral("main")); }
-    QObject *router() { return window()->findChild<QObject *>(QStringLiteral("router")); }
+    QQuickWindow *window() { return m_window; }
+    QObject *router() { return m_window->findChild<QObject *>(QStringLiteral("router")); }
     QQuickItem *item(const QString &name) { return waitForItem(window(), name); }
     static QQuickItem *inside(QQuickItem *root, const QString &name)
     {
         return qobject_cast<QQuickItem *>(findNamed(root, name));
     }
-    void go(const QString &path) { QMetaObject::invokeMethod(router(), "navigate", Q_ARG(QString, path)); }
+    // Opens an address on a fresh page, as the application's window does.
+    void go(const QString &path)
+    {
+        m_window->setProperty("pageShown", false);
+        QMetaObject::invokeMethod(router(), "navigate", Q_ARG(QString, path));
+        m_window->setProperty("pageShown", true);
+    }
     static QString text(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
     static void click(QQuickItem *button) { QMetaObject::invokeMethod(button, "clicked"); }
     // Types (plain ASCII) into an Input's field as the user would.
@@ -104,7 +145,7 @@ class TestCourseEditorScreen : public QObject
         view->setProperty("contentY", qMax(0.0, y - 80));
         QCoreApplication::processEvents();
     }
-    // Pictures at the window's width and at 1024 px (MAREVO_SEMINARY_SHOTS=<folder>).
+    // Pictures at the window's width and at 1024 px (MAREVO_SEMINARY_SHOTS=<folder>), light and dark.
     void shot(const QString &name)
     {
         marevo::test::saveThemedShots(window(), "MAREVO_SEMINARY_SHOTS", name);
@@ -123,19 +164,18 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_files.isValid());
-        marevo::app::registerModules();
+        marevo::seminary::registerRoutes(*RouteTable::instance());
         marevo::test::useApplicationFontsFor("MAREVO_SEMINARY_SHOTS");
         ApiClient::instance()->configure(m_service.baseUrl(), "k");
-        m_service.on("POST", "/api/auth/login", {FakeService::json(200, kSignIn)});
-        m_service.on("GET", "/api/organizations", {FakeService::json(200, kOrgs)});
-        m_engine = new QQmlApplicationEngine(this);
-        QCOMPARE(marevo::app::start(*m_engine, "/login"), QString());
-        window()->resize(1280, 900);
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTRY_VERIFY_WITH_TIMEOUT(!AuthContext::instance()->isLoading(), marevo::test::kPageWaitMs);
-        marevo::test::await(AuthContext::instance()->signIn("ana@iglesia.mx", "x"));
-        QTRY_COMPARE(OrganizationContext::instance()->organizations().size(), 1);
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent frame(m_engine);
+        frame.setData(kFrame, QUrl(QStringLiteral("qrc:/tst_course_editor_screen/Frame.qml")));
+        m_window = qobject_cast<QQuickWindow *>(frame.create());
+        QVERIFY2(m_window, qPrintable(frame.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
+    void cleanupTestCase() { delete m_window; }
 
     void newCourse()
     {
