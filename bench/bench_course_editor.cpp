@@ -44,12 +44,12 @@ Window {
     visible: true
     color: Style.background
     property alias pageShown: loader.active
-    Router { id: router; objectName: "router" }
+    Router { id: appRouter; objectName: "router" }
     Loader {
         id: loader
         active: false
         anchors.fill: parent
-        sourceComponent: CourseEditorPage { router: router }
+        sourceComponent: CourseEditorPage { router: appRouter }
     }
 }
 )";

@@ -28,7 +28,7 @@ Column {
                 enabled: !root.disabled
                 focusPolicy: Qt.StrongFocus
                 implicitHeight: 36
-                implicitWidth: label.implicitWidth + 28
+                implicitWidth: implicitContentWidth + 28
                 opacity: enabled ? 1 : 0.6
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.label
@@ -43,7 +43,6 @@ Column {
                     border.color: choice.activeFocus ? Style.focusRing : (choice.chosen ? Style.accent : Style.borderStrong)
                 }
                 contentItem: Text {
-                    id: label
                     text: choice.modelData.label
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -74,7 +74,11 @@ public:
     void setStatus(const QString &status);
     static QVariantList statusOptions();
     CourseOutline *outline() const { return m_outline; }
-    QString generatingLesson() const { return m_generating.toString(QUuid::WithoutBraces); }
+    // The row key of the lesson whose quiz is being generated; empty when none.
+    QString generatingLesson() const
+    {
+        return m_generating.isNull() ? QString() : m_generating.toString(QUuid::WithoutBraces);
+    }
     int pendingRemovals() const { return int(m_course.removals.size()); }
 
     // The whole form as it would be saved.
