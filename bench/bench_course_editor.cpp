@@ -39,15 +39,16 @@ import Marevo.Controls
 import Marevo.Shell
 import Marevo.Seminary.authoring
 Window {
+    id: frameRoot
     width: 1024
     height: 800
     visible: true
     color: Style.background
-    property alias pageShown: loader.active
+    property bool pageShown: false
     Router { id: appRouter; objectName: "router" }
     Loader {
         id: loader
-        active: false
+        active: frameRoot.pageShown && String(appRouter.page).indexOf("CourseEditorPage") >= 0
         anchors.fill: parent
         sourceComponent: CourseEditorPage { router: appRouter }
     }
@@ -148,6 +149,7 @@ int main(int argc, char *argv[])
         timer.start();
         QMetaObject::invokeMethod(
             router, "navigate", Q_ARG(QString, QStringLiteral("/organizations/o1/seminary/largo/edit")));
+        frameWindow->setProperty("pageShown", true);
         if (!waitFor([&] {
                 QQuickItem *view = find(QStringLiteral("outlineView"));
                 ready = ready
@@ -155,7 +157,10 @@ int main(int argc, char *argv[])
                         && find(QStringLiteral("lessonTitle")));
                 return frames > 0;
             })) {
-            std::fprintf(stderr, "the outline did not open\n");
+            QQuickItem *view = find(QStringLiteral("outlineView"));
+            std::fprintf(stderr, "the outline did not open (page %s, %d modules, %d frames)\n",
+                find(QStringLiteral("courseEditorPage")) ? "made" : "missing",
+                view ? view->property("count").toInt() : -1, frames);
             return 1;
         }
         QObject::disconnect(connection);
