@@ -71,6 +71,7 @@ QCoro::Task<> ObjectStoreUpload::post(Form form, QString filePath)
 
 void ObjectStoreUpload::abort()
 {
-    if (m_abort)
-        m_abort();
+    // The reply may finish inside the call, and post() then clears m_abort: run a copy.
+    if (const auto abort = m_abort)
+        abort();
 }

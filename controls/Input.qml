@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Marevo.Controls
 
-// A labelled text field. An error replaces the helper text, turns the border red and is
-// announced; a left icon indents the text.
+// A labelled text field; `markedRequired` puts a red asterisk after the label. An error replaces
+// the helper text, turns the border red and is announced; a left icon indents the text.
 Column {
     id: root
     property string label
@@ -16,6 +16,7 @@ Column {
     property alias field: field
     property bool password: false
     property bool disabled: false
+    property bool markedRequired: false
     property int maximumLength: 32767
     signal edited()
     signal accepted()
@@ -23,14 +24,25 @@ Column {
     spacing: 6
     function forceActiveFocus() { field.forceActiveFocus() }
 
-    Text {
-        id: labelText
-        text: root.label
+    Row {
         visible: root.label !== ""
-        font.pixelSize: Style.textSm
-        font.weight: Font.Medium
-        color: Style.text
         width: parent.width
+        spacing: 2
+        Text {
+            id: labelText
+            text: root.label
+            font.pixelSize: Style.textSm
+            font.weight: Font.Medium
+            color: Style.text
+        }
+        Text {
+            visible: root.markedRequired
+            text: "*"
+            font.pixelSize: Style.textSm
+            font.weight: Font.Medium
+            color: Style.fieldError
+            Accessible.ignored: true
+        }
     }
 
     T.TextField {

@@ -12,10 +12,11 @@ void registerRoutes(RouteTable &table)
     RouteGroup(table, QStringLiteral("seminary"), QStringLiteral("/organizations/$orgId/seminary"),
         {.signedIn = true, .feature = QStringLiteral("seminary")})
         .add(QString(), modulePage(QStringLiteral("Seminary/catalogue/CoursesPage.qml")))
-        .add(QStringLiteral("/new"))
+        .add(QStringLiteral("/new"), modulePage(QStringLiteral("Seminary/authoring/CourseEditorPage.qml")))
         .add(QStringLiteral("/$courseSlug"),
             modulePage(QStringLiteral("Seminary/course/CourseDetailPage.qml")))
-        .add(QStringLiteral("/$courseSlug/edit"))
+        .add(QStringLiteral("/$courseSlug/edit"),
+            modulePage(QStringLiteral("Seminary/authoring/CourseEditorPage.qml")))
         .add(QStringLiteral("/$courseSlug/lessons/$lessonId"),
             modulePage(QStringLiteral("Seminary/lesson/LessonViewerPage.qml")))
         .add(QStringLiteral("/$courseSlug/quizzes/$quizId"),

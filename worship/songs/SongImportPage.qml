@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import QtQuick.Templates as T
 import Marevo.Controls
 import Marevo.Host
@@ -19,13 +18,6 @@ Page {
         objectName: "songImport"
         organizationId: page.orgId
         onImported: id => page.router.navigate("/organizations/" + page.orgId + "/worship/songs/" + id)
-    }
-
-    FileDialog {
-        id: chooser
-        title: "Importar cantos"
-        nameFilters: ["Cantos (*.xml *.cho *.crd *.pro *.txt *.db *.sqlite)"]
-        onAccepted: importer.chooseFiles([selectedFile])
     }
 
     Column {
@@ -190,29 +182,17 @@ Page {
                 color: Style.textMuted
                 font.pixelSize: Style.textSm
             }
-            T.AbstractButton {
+            FileDropZone {
                 id: dropZone
                 objectName: "dropZone"
                 width: parent.width
                 height: 160
-                focusPolicy: Qt.StrongFocus
                 enabled: importer.fileState !== "importing"
-                Accessible.role: Accessible.Button
+                chooserTitle: "Importar cantos"
+                nameFilters: ["Cantos (*.xml *.cho *.crd *.pro *.txt *.db *.sqlite)"]
                 Accessible.name: "Arrastra un archivo aqui o haz clic para seleccionarlo"
-                onClicked: chooser.open()
-                Keys.onSpacePressed: clicked()
-                Keys.onReturnPressed: clicked()
-                DropArea {
-                    id: drop
-                    anchors.fill: parent
-                    onDropped: drop => { if (drop.hasUrls) importer.chooseFiles(drop.urls) }
-                }
-                background: Rectangle {
-                    radius: Style.radiusLg
-                    color: drop.containsDrag ? Style.amberFill : Style.surface
-                    border.width: 2
-                    border.color: drop.containsDrag || dropZone.activeFocus ? Style.accent : Style.borderStrong
-                }
+                onDropped: urls => importer.chooseFiles(urls)
+                onChosen: file => importer.chooseFiles([file])
                 contentItem: Column {
                     spacing: 6
                     topPadding: 28
