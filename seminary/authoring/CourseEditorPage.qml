@@ -112,7 +112,7 @@ Page {
                             disabled: form.slugLocked || form.saving
                             onEdited: form.slug = field.text
                         }
-                        TextAreaField {
+                        TextArea {
                             objectName: "courseDescription"
                             width: parent.width
                             label: "Descripcion"

@@ -201,7 +201,7 @@ Rectangle {
             width: parent.width
             active: lesson.lessonType === "text"
             visible: active
-            sourceComponent: TextAreaField {
+            sourceComponent: TextArea {
                 objectName: "lessonContent"
                 label: "Contenido"
                 rows: 6

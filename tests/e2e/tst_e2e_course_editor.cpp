@@ -67,6 +67,16 @@ QString keyOf(const QUuid &key)
     return key.toString(QUuid::WithoutBraces);
 }
 
+// Scrolls the outline so a module's card (and its lessons' editors) exist and show.
+void showModule(CourseEditorController *editor, LessonListModel *lessons)
+{
+    for (int m = 0; m < editor->outline()->count(); ++m) {
+        if (editor->outline()->lessonsAt(m) == lessons)
+            QMetaObject::invokeMethod(find(QStringLiteral("outlineView")), "positionViewAtIndex", Q_ARG(int, m),
+                Q_ARG(int, 1 /* ListView.Beginning */));
+    }
+}
+
 // The named control inside a lesson row's editor.
 QQuickItem *inLesson(const QUuid &key, const QString &name)
 {
@@ -119,7 +129,9 @@ int create()
     editor->setLessonTitle(lesson(1, 1), kQuizLesson);
     editor->setLessonType(lesson(1, 1), QStringLiteral("quiz"));
     // Unsaved lessons offer no upload and no quiz yet.
-    if (!showing(QStringLiteral("saveFirst")))
+    LessonListModel *firstLessons = outline->lessonsAt(0);
+    if (firstLessons->data(firstLessons->index(0), LessonListModel::UploadAreaRole).toString() != u"saveFirst"
+        || !outline->lessonsAt(1)->data(outline->lessonsAt(1)->index(1), LessonListModel::QuizActionRole).toString().isEmpty())
         return 33;
     marevo::test::saveShot(QStringLiteral("course-editor-new.png"));
     if (!click(find(QStringLiteral("saveCourse"))))
@@ -141,6 +153,7 @@ int reopen(const QString &videoFile)
     if (!videoLessons)
         return 41;
     const QUuid videoKey = videoLessons->row(videoRow).lesson.key;
+    showModule(editor, videoLessons);
     editor->chooseFile(keyOf(videoKey), QUrl::fromLocalFile(videoFile));
     if (!waitFor([&] {
             const int row = videoLessons->rowOf(videoKey);
@@ -159,7 +172,11 @@ int reopen(const QString &videoFile)
     if (!quizLessons)
         return 44;
     const QUuid quizKey = quizLessons->row(quizRow).lesson.key;
-    if (!waitFor([&] { return showing(QStringLiteral("generateQuiz")) && inLesson(quizKey, QStringLiteral("generateQuiz")); }))
+    showModule(editor, quizLessons);
+    if (!waitFor([&] {
+            QQuickItem *generate = inLesson(quizKey, QStringLiteral("generateQuiz"));
+            return generate && generate->isVisible();
+        }))
         return 45;
     click(inLesson(quizKey, QStringLiteral("generateQuiz")));
     if (!waitFor([&] {
@@ -183,6 +200,7 @@ int reopen(const QString &videoFile)
     if (!removedLessons)
         return 50;
     const QUuid removedKey = removedLessons->row(removedRow).lesson.key;
+    showModule(editor, removedLessons);
     if (!click(inLesson(removedKey, QStringLiteral("removeLesson"))))
         return 51;
     if (!waitFor([] { return showing(QStringLiteral("confirmAccept")); }))
