@@ -72,8 +72,8 @@ void showModule(CourseEditorController *editor, LessonListModel *lessons)
 {
     for (int m = 0; m < editor->outline()->count(); ++m) {
         if (editor->outline()->lessonsAt(m) == lessons)
-            QMetaObject::invokeMethod(find(QStringLiteral("outlineView")), "positionViewAtIndex", Q_ARG(int, m),
-                Q_ARG(int, 1 /* ListView.Beginning */));
+            QMetaObject::invokeMethod(find(QStringLiteral("outlineView")), "positionViewAtIndex",
+                Q_ARG(int, m), Q_ARG(int, 1 /* ListView.Beginning */));
     }
 }
 
@@ -87,7 +87,8 @@ QQuickItem *inLesson(const QUuid &key, const QString &name)
 bool landedOnCourse()
 {
     return waitFor([] {
-        auto *course = marevo::test::controller<CourseDetailController>("courseDetailPage", "courseDetailController");
+        auto *course
+            = marevo::test::controller<CourseDetailController>("courseDetailPage", "courseDetailController");
         return path() == kSeminary + u'/' + kSlug && course && !course->loading();
     });
 }
@@ -117,7 +118,8 @@ int create()
     editor->addLesson(first);
     editor->addLesson(second);
     editor->addLesson(second);
-    const auto lesson = [&](int module, int row) { return keyOf(outline->lessonsAt(module)->row(row).lesson.key); };
+    const auto lesson
+        = [&](int module, int row) { return keyOf(outline->lessonsAt(module)->row(row).lesson.key); };
     editor->setLessonTitle(lesson(0, 0), kVideoLesson);
     editor->chooseProvider(lesson(0, 0), QStringLiteral("spaces"));
     editor->setLessonTitle(lesson(0, 1), kRemovedLesson);
@@ -131,7 +133,10 @@ int create()
     // Unsaved lessons offer no upload and no quiz yet.
     LessonListModel *firstLessons = outline->lessonsAt(0);
     if (firstLessons->data(firstLessons->index(0), LessonListModel::UploadAreaRole).toString() != u"saveFirst"
-        || !outline->lessonsAt(1)->data(outline->lessonsAt(1)->index(1), LessonListModel::QuizActionRole).toString().isEmpty())
+        || !outline->lessonsAt(1)
+                ->data(outline->lessonsAt(1)->index(1), LessonListModel::QuizActionRole)
+                .toString()
+                .isEmpty())
         return 33;
     marevo::test::saveShot(QStringLiteral("course-editor-new.png"));
     if (!click(find(QStringLiteral("saveCourse"))))
@@ -157,12 +162,14 @@ int reopen(const QString &videoFile)
     editor->chooseFile(keyOf(videoKey), QUrl::fromLocalFile(videoFile));
     if (!waitFor([&] {
             const int row = videoLessons->rowOf(videoKey);
-            return row >= 0 && !videoLessons->row(row).uploading && videoLessons->row(row).uploadPercent == 100;
+            return row >= 0 && !videoLessons->row(row).uploading
+                && videoLessons->row(row).uploadPercent == 100;
         }))
         return 42;
     if (!editor->errorText().isEmpty() || !waitFor([&] {
             QQuickItem *done = inLesson(videoKey, QStringLiteral("uploadDone"));
-            return done && done->isVisible() && done->property("text").toString() == u"Video subido correctamente.";
+            return done && done->isVisible()
+                && done->property("text").toString() == u"Video subido correctamente.";
         }))
         return 43;
     marevo::test::saveShot(QStringLiteral("course-editor-uploaded.png"));
@@ -185,10 +192,16 @@ int reopen(const QString &videoFile)
         }))
         return 46;
     const QString quizId = quizLessons->row(quizLessons->rowOf(quizKey)).lesson.quizId;
-    if (!waitFor([&] { return inLesson(quizKey, QStringLiteral("editQuiz")) && inLesson(quizKey, QStringLiteral("editQuiz"))->isVisible(); }))
+    if (!waitFor([&] {
+            return inLesson(quizKey, QStringLiteral("editQuiz"))
+                && inLesson(quizKey, QStringLiteral("editQuiz"))->isVisible();
+        }))
         return 47;
     click(inLesson(quizKey, QStringLiteral("editQuiz")));
-    if (!waitFor([&] { return path() == kSeminary + u'/' + kSlug + QStringLiteral("/quizzes/") + quizId + QStringLiteral("/edit"); }))
+    if (!waitFor([&] {
+            return path()
+                == kSeminary + u'/' + kSlug + QStringLiteral("/quizzes/") + quizId + QStringLiteral("/edit");
+        }))
         return 48;
 
     // A stored lesson removed after the confirmation, then saved: gone on the next opening.
@@ -211,7 +224,8 @@ int reopen(const QString &videoFile)
         return 53;
     if (!click(find(QStringLiteral("saveCourse"))) || !landedOnCourse())
         return 54;
-    if (showing(QStringLiteral("lesson:") + kRemovedLesson) || !showing(QStringLiteral("lesson:") + kVideoLesson))
+    if (showing(QStringLiteral("lesson:") + kRemovedLesson)
+        || !showing(QStringLiteral("lesson:") + kVideoLesson))
         return 55;
     marevo::test::navigate(kSeminary + u'/' + kSlug + QStringLiteral("/edit"));
     editor = openedEditor();
@@ -231,7 +245,8 @@ int watch()
     marevo::test::navigate(kSeminary + u'/' + kSlug);
     if (!landedOnCourse())
         return 60;
-    auto *course = marevo::test::controller<CourseDetailController>("courseDetailPage", "courseDetailController");
+    auto *course
+        = marevo::test::controller<CourseDetailController>("courseDetailPage", "courseDetailController");
     if (!course->enrolled()) {
         if (!click(find(QStringLiteral("enrollButton"))) || !waitFor([&] { return course->enrolled(); }))
             return 61;
@@ -257,7 +272,8 @@ int runPhase(const QString &phase, const QString &argument)
     if (phase == u"create")
         return marevo::test::runSignedIn(QStringLiteral("contributor@marevo.test"), create);
     if (phase == u"reopen")
-        return marevo::test::runSignedIn(QStringLiteral("contributor@marevo.test"), [&] { return reopen(argument); });
+        return marevo::test::runSignedIn(
+            QStringLiteral("contributor@marevo.test"), [&] { return reopen(argument); });
     if (phase == u"watch")
         return marevo::test::runSignedIn(QStringLiteral("member@marevo.test"), watch);
     return 2;
@@ -281,10 +297,11 @@ private slots:
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"),
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                QStringLiteral("-i"), QStringLiteral("testsrc=size=320x240:rate=25:duration=3"), QStringLiteral("-f"),
-                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=3"),
-                QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:v"),
-                QStringLiteral("libx264"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-y"), video});
+                QStringLiteral("-i"), QStringLiteral("testsrc=size=320x240:rate=25:duration=3"),
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("sine=frequency=440:duration=3"), QStringLiteral("-pix_fmt"),
+                QStringLiteral("yuv420p"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-y"), video});
         QVERIFY(ffmpeg.waitForFinished(120000));
         QCOMPARE(ffmpeg.exitCode(), 0);
 
