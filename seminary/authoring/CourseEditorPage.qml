@@ -52,7 +52,16 @@ Page {
         clip: true
         spacing: 16
         boundsBehavior: Flickable.StopAtBounds
+        highlightFollowsCurrentItem: false
         model: form.outline
+        // The header grows when a loaded course replaces the loading card, and the view would keep
+        // its first module where it was: a view at its top stays at its top.
+        property real shownOrigin: originY
+        onOriginYChanged: {
+            if (contentY === shownOrigin)
+                contentY = originY
+            shownOrigin = originY
+        }
         T.ScrollBar.vertical: T.ScrollBar {
             id: scrollBar
             width: 8
