@@ -78,19 +78,12 @@ class TestChurchForms : public QObject
     }
     int count(const QByteArray &method, const QString &path) const
     {
-        int n = 0;
-        for (const FakeService::Request &request : m_service.requestsTo(path))
-            n += request.method == method;
-        return n;
+        return int(m_service.requestsTo(method, path).size());
     }
     FakeService::Request last(const QByteArray &method, const QString &path) const
     {
-        FakeService::Request found;
-        for (const FakeService::Request &request : m_service.requestsTo(path)) {
-            if (request.method == method)
-                found = request;
-        }
-        return found;
+        const QList<FakeService::Request> found = m_service.requestsTo(method, path);
+        return found.isEmpty() ? FakeService::Request() : found.last();
     }
 
 private slots:

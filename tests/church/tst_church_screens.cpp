@@ -27,6 +27,7 @@
 
 #include <ctime>
 
+using marevo::test::accessibleName;
 using marevo::test::waitForItem;
 
 namespace {
@@ -54,16 +55,6 @@ const QJsonArray kMembers {QJsonObject {{"id", "m1"}, {"firstName", "Ana"}, {"la
     QJsonObject {{"id", "m2"}, {"firstName", "Luis"}, {"lastName", "Pérez"}, {"email", "luis@iglesia.mx"},
         {"role", "member"}}};
 
-// What a screen reader hears for an item: its Accessible.name.
-QString accessibleName(QObject *item)
-{
-    for (QObject *child : item->children()) {
-        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            return child->property("name").toString();
-    }
-    return {};
-}
-
 } // namespace
 
 class TestChurchScreens : public QObject
@@ -87,10 +78,7 @@ class TestChurchScreens : public QObject
     }
     int count(const QByteArray &method, const QString &path) const
     {
-        int n = 0;
-        for (const FakeService::Request &request : m_service.requestsTo(path))
-            n += request.method == method;
-        return n;
+        return int(m_service.requestsTo(method, path).size());
     }
 
     QQuickWindow *window() { return WindowHost::instance()->window(QStringLiteral("main")); }

@@ -35,6 +35,7 @@
 #include <memory>
 
 using namespace marevo::devotionals;
+using marevo::test::accessibleName;
 using marevo::test::waitForItem;
 
 namespace {
@@ -116,16 +117,6 @@ QStringList selectedChips(RecordListModel *chips)
             out << chips->get(i).value("label").toString();
     }
     return out;
-}
-
-// What a screen reader hears for an item: its Accessible.name.
-QString accessibleName(QObject *item)
-{
-    for (QObject *child : item->children()) {
-        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            return child->property("name").toString();
-    }
-    return {};
 }
 
 } // namespace

@@ -71,12 +71,7 @@ class TestProfile : public QObject
     static QString text(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
     QList<FakeService::Request> sent(const QByteArray &method, const QString &path) const
     {
-        QList<FakeService::Request> found;
-        for (const FakeService::Request &request : m_service.requestsTo(path)) {
-            if (request.method == method)
-                found << request;
-        }
-        return found;
+        return m_service.requestsTo(method, path);
     }
     // Opens the screen afresh (leaving it first) and waits for its first read to end.
     void open()

@@ -52,6 +52,16 @@ QList<FakeService::Request> FakeService::requestsTo(const QString &path) const
     return out;
 }
 
+QList<FakeService::Request> FakeService::requestsTo(const QByteArray &method, const QString &path) const
+{
+    QList<Request> out;
+    for (const Request &r : m_requests) {
+        if (r.method == method && r.path == path)
+            out.append(r);
+    }
+    return out;
+}
+
 void FakeService::clear()
 {
     m_requests.clear();

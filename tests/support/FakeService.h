@@ -49,6 +49,8 @@ public:
 
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;
+    // Only those of one method, in arrival order.
+    QList<Request> requestsTo(const QByteArray &method, const QString &path) const;
     void clear();
 
 signals:

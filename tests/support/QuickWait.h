@@ -45,6 +45,16 @@ inline QObject *findNamed(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// What a screen reader hears for an item: its Accessible.name.
+inline QString accessibleName(QObject *item)
+{
+    for (QObject *child : item->children()) {
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return child->property("name").toString();
+    }
+    return {};
+}
+
 // The top of a window's item tree, where popups hang beside the page.
 inline QQuickItem *rootItem(QQuickWindow *window)
 {
